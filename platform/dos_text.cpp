@@ -1,0 +1,123 @@
+#include "platform/dos_text.h"
+
+#include <memory>
+
+#include "platform/env.h"
+
+namespace vt {
+
+std::vector<std::string> splitTextLines(std::string_view text) {
+  if (auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t nl = text.find('\n', start);
+    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    std::size_t stop = end;
+    if (stop > start && text[stop - 1] == '\r') --stop;
+    lines.emplace_back(text.substr(start, stop - start));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::string joinDosLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+namespace {
+
+Status readAll(File& f, std::string* content) {
+  uint64_t size = 0;
+  if (Status s = f.size(&size); !s) return s;
+  content->resize(size);
+  std::size_t got = 0;
+  if (Status s = f.readAt(0, content->data(), size, &got); !s) return s;
+  content->resize(got);
+  return {};
+}
+
+}  // namespace
+
+Status readWholeFile(std::string_view name, std::string* content) {
+  std::unique_ptr<File> f;
+  if (Status s = env().openFile(name, {.lock = LockMode::Shared}, &f); !s) return s;
+  return readAll(*f, content);
+}
+
+Status readTextLines(std::string_view name, std::vector<std::string>* lines) {
+  std::string content;
+  if (Status s = readWholeFile(name, &content); !s) return s;
+  *lines = splitTextLines(content);
+  return {};
+}
+
+Status writeWholeFile(std::string_view name, std::string_view content) {
+  return updateWholeFile(name, [&](std::string& c, bool) {
+    c.assign(content);
+    return true;
+  });
+}
+
+Status writeTextLines(std::string_view name, const std::vector<std::string>& lines) {
+  return writeWholeFile(name, joinDosLines(lines));
+}
+
+Status appendTextLines(std::string_view name, const std::vector<std::string>& lines) {
+  std::unique_ptr<File> f;
+  if (Status s = env().openFile(name, {.write = true, .create = true, .lock = LockMode::Exclusive}, &f); !s)
+    return s;
+  uint64_t size = 0;
+  if (Status s = f->size(&size); !s) return s;
+  std::string add;
+  if (size > 0) {
+    char last = 0;
+    std::size_t got = 0;
+    if (Status s = f->readAt(size - 1, &last, 1, &got); !s) return s;
+    if (last == '\x1a') {  // an old end-of-file mark: write over it
+      --size;
+      if (size > 0) {
+        f->readAt(size - 1, &last, 1, &got);
+        if (last != '\n') add = "\r\n";
+      }
+      if (Status s = f->truncate(size); !s) return s;
+    } else if (last != '\n') {
+      add = "\r\n";
+    }
+  }
+  add += joinDosLines(lines);
+  if (Status s = f->writeAt(size, add.data(), add.size()); !s) {
+    f->truncate(size);  // never leave half a line behind
+    return s;
+  }
+  return f->sync();
+}
+
+Status updateWholeFile(std::string_view name, const std::function<bool(std::string&, bool)>& change) {
+  std::unique_ptr<File> f;
+  if (Status s = env().openFile(name, {.write = true, .create = true, .lock = LockMode::Exclusive}, &f); !s)
+    return s;
+  std::string content;
+  if (Status s = readAll(*f, &content); !s) return s;
+  bool existed = !content.empty();
+  if (!change(content, existed)) return {};
+  // The lock stays held on the old file until `f` closes, after the rename.
+  return env().replaceFile(name, content);
+}
+
+Status updateTextLines(std::string_view name, const std::function<bool(std::vector<std::string>&)>& change) {
+  return updateWholeFile(name, [&](std::string& content, bool) {
+    std::vector<std::string> lines = splitTextLines(content);
+    if (!change(lines)) return false;
+    content = joinDosLines(lines);
+    return true;
+  });
+}
+
+}  // namespace vt

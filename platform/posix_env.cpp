@@ -1,0 +1,310 @@
+// The real Env.
+//
+// Locking. Every node of the BBS opens the same data files. POSIX record locks taken with F_SETLK belong
+// to the process and vanish when *any* descriptor of the file is closed, so a routine that opens a file
+// a second time would silently drop the lock its caller holds. Open-file-description locks (F_OFD_SETLKW)
+// belong to the descriptor instead and survive that, so every lock here is an OFD lock on the whole file.
+//
+// Whole-file rewrites replace the file by rename. A node that waited for the lock on the old file would
+// then hold a lock on a file nobody reads any more; so after the lock is granted the descriptor's inode
+// is compared with the name's current inode, and on a mismatch the new file is opened and locked again.
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "platform/env.h"
+#include "platform/random.h"
+
+namespace vt {
+
+namespace {
+
+class PosixFile : public File {
+ public:
+  PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  Status readAt(uint64_t offset, void* buf, std::size_t n, std::size_t* got) override {
+    std::size_t done = 0;
+    while (done < n) {
+      ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        *got = done;
+        return Status::error(kDiskReadError, "read", name_);
+      }
+      if (r == 0) break;
+      done += static_cast<std::size_t>(r);
+    }
+    *got = done;
+    return {};
+  }
+
+  Status writeAt(uint64_t offset, const void* buf, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        int e = errno;
+        return Status::error(e == EBADF ? kFileNotOpen : e == EACCES ? kAccessDenied : kDiskWriteError,
+                             "write", name_);
+      }
+      if (r == 0) return Status::error(kDiskWriteError, "write", name_);
+      done += static_cast<std::size_t>(r);
+    }
+    return {};
+  }
+
+  Status size(uint64_t* out) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return Status::fromErrno(errno, "stat", name_);
+    *out = static_cast<uint64_t>(st.st_size);
+    return {};
+  }
+
+  Status truncate(uint64_t length) override {
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) return Status::error(kDiskWriteError, "truncate", name_);
+    return {};
+  }
+
+  Status sync() override {
+    if (::fsync(fd_) != 0) return Status::error(kDiskWriteError, "flush", name_);
+    return {};
+  }
+
+  const std::string& name() const override { return name_; }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+std::string baseName(std::string_view path) {
+  auto slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+class PosixEnv : public Env {
+ public:
+  explicit PosixEnv(std::string dir) : dir_(std::move(dir)) {
+    random_.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 (static_cast<uint64_t>(::getpid()) << 32));
+  }
+
+  std::string gameDir() const override { return dir_; }
+
+  std::string resolve(std::string_view dosName) const override {
+    std::string name(dosName);
+    for (char& c : name)
+      if (c == '\\') c = '/';
+    std::string dir;
+    std::string base;
+    auto slash = name.find_last_of('/');
+    if (slash == std::string::npos) {
+      dir = dir_;
+      base = name;
+    } else {
+      dir = name.substr(0, slash);
+      if (dir.empty()) dir = "/";
+      else if (name[0] != '/') dir = join(dir_, dir);
+      base = name.substr(slash + 1);
+    }
+    std::string exact = join(dir, base);
+    struct stat st;
+    if (::lstat(exact.c_str(), &st) == 0) return exact;
+    if (DIR* d = ::opendir(dir.c_str())) {
+      std::string found;
+      while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+          found = e->d_name;
+          break;
+        }
+      }
+      ::closedir(d);
+      if (!found.empty()) return join(dir, found);
+    }
+    return exact;
+  }
+
+  bool fileExists(std::string_view dosName) const override {
+    struct stat st;
+    return ::stat(resolve(dosName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  Status openFile(std::string_view dosName, const OpenOptions& o, std::unique_ptr<File>* out) override {
+    std::string shown(dosName);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string path = resolve(dosName);
+      int flags = (o.write ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+      if (o.create) flags |= O_CREAT;
+      int fd = ::open(path.c_str(), flags, 0666);
+      if (fd < 0) return Status::fromErrno(errno, "open", shown);
+      struct stat st;
+      if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Status::error(kAccessDenied, "open", shown);
+      }
+      if (o.lock != LockMode::None) {
+        struct flock fl {};
+        fl.l_type = o.lock == LockMode::Exclusive ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 0;
+        fl.l_len = 0;
+        int rc;
+        do rc = ::fcntl(fd, F_OFD_SETLKW, &fl);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+          int e = errno;
+          ::close(fd);
+          return Status::fromErrno(e, "lock", shown);
+        }
+        // Replaced by another node while we waited? Then lock the file that now has the name.
+        struct stat now;
+        std::string again = resolve(dosName);
+        if (::fstat(fd, &st) != 0 || ::stat(again.c_str(), &now) != 0 || now.st_ino != st.st_ino ||
+            now.st_dev != st.st_dev) {
+          ::close(fd);
+          if (!o.create && ::stat(again.c_str(), &now) != 0) return Status::error(kFileNotFound, "open", shown);
+          continue;
+        }
+      }
+      if (o.truncate && ::ftruncate(fd, 0) != 0) {
+        int e = errno;
+        ::close(fd);
+        return Status::fromErrno(e, "rewrite", shown);
+      }
+      *out = std::make_unique<PosixFile>(fd, shown);
+      return {};
+    }
+    return Status::error(kAccessDenied, "lock", shown);
+  }
+
+  Status removeFile(std::string_view dosName) override {
+    if (::unlink(resolve(dosName).c_str()) != 0) return Status::fromErrno(errno, "erase", dosName);
+    return {};
+  }
+
+  Status renameFile(std::string_view from, std::string_view to) override {
+    std::string src = resolve(from);
+    std::string dst = resolve(to);
+    if (::rename(src.c_str(), dst.c_str()) != 0) return Status::fromErrno(errno, "rename", from);
+    return {};
+  }
+
+  Status replaceFile(std::string_view dosName, std::string_view content) override {
+    std::string target = resolve(dosName);
+    auto slash = target.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = join(dir, ".vt" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                                    baseName(target));
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return Status::fromErrno(errno, "create", dosName);
+    // Keep the old file's permissions where it had any.
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    std::size_t done = 0;
+    while (done < content.size()) {
+      ssize_t w = ::write(fd, content.data() + done, content.size() - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return Status::error(kDiskWriteError, "write", dosName);
+      }
+      done += static_cast<std::size_t>(w);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+      ::unlink(tmp.c_str());
+      return Status::error(kDiskWriteError, "flush", dosName);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+      int e = errno;
+      ::unlink(tmp.c_str());
+      return Status::fromErrno(e, "rename", dosName);
+    }
+    if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+      ::fsync(dfd);
+      ::close(dfd);
+    }
+    return {};
+  }
+
+  std::vector<std::string> listDir() const override {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir_.c_str())) {
+      while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+      }
+      ::closedir(d);
+    }
+    return names;
+  }
+
+  WallTime now() const override {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    struct tm tm;
+    ::localtime_r(&ts.tv_sec, &tm);
+    WallTime w;
+    w.year = tm.tm_year + 1900;
+    w.month = tm.tm_mon + 1;
+    w.day = tm.tm_mday;
+    w.hour = tm.tm_hour;
+    w.minute = tm.tm_min;
+    w.second = tm.tm_sec;
+    w.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
+    w.dayOfWeek = tm.tm_wday;
+    return w;
+  }
+
+  int64_t monotonicMs() const override {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  }
+
+  void sleepMs(int ms) override {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+
+  uint32_t random(uint32_t n) override { return random_.below(n); }
+  double randomReal() override { return random_.real(); }
+  void seedRandom(uint64_t seed) override { random_.seed(seed); }
+
+ private:
+  static std::string join(const std::string& dir, const std::string& base) {
+    if (dir.empty() || dir == ".") return base;
+    if (dir.back() == '/') return dir + base;
+    return dir + "/" + base;
+  }
+
+  std::string dir_;
+  Random random_;
+};
+
+Env* g_installed = nullptr;
+
+}  // namespace
+
+std::unique_ptr<Env> newPosixEnv(std::string dir) { return std::make_unique<PosixEnv>(std::move(dir)); }
+
+Env& env() {
+  if (g_installed) return *g_installed;
+  static std::unique_ptr<Env> real = newPosixEnv(".");
+  return *real;
+}
+
+void setEnv(Env* e) { g_installed = e; }
+
+}  // namespace vt

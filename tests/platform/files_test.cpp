@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/dos_text.h"
+#include "platform/env.h"
+#include "support/test_env.h"
+
+namespace vt {
+namespace {
+
+using testing::TestEnv;
+
+TEST(GameFiles, NamesMatchRegardlessOfCase) {
+  TestEnv t;
+  t.writeFile("vt4471.hof", "x\r\n");
+  EXPECT_TRUE(env().fileExists("Vt4471.HOF"));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(readTextLines("VT4471.Hof", &lines));
+  EXPECT_EQ(lines, std::vector<std::string>{"x"});
+  ASSERT_TRUE(appendTextLines("Vt4471.HOF", {"y"}));
+  EXPECT_EQ(t.readFile("vt4471.hof"), "x\r\ny\r\n");  // the existing file, not a second one
+  EXPECT_FALSE(t.exists("Vt4471.HOF"));
+}
+
+TEST(GameFiles, TextReadingAcceptsDosAndUnixLinesAndCtrlZ) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\r\n\r\nb\r\n\x1a garbage", {"a", "", "b"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(splitTextLines(c.text), c.lines) << c.text;
+}
+
+TEST(GameFiles, AppendEndsAnUnterminatedLastLineFirst) {
+  TestEnv t;
+  t.writeFile("News.txt", "old");
+  ASSERT_TRUE(appendTextLines("News.txt", {"new"}));
+  EXPECT_EQ(t.readFile("News.txt"), "old\r\nnew\r\n");
+}
+
+TEST(GameFiles, MissingFileIsError2) {
+  TestEnv t;
+  std::vector<std::string> lines;
+  Status s = readTextLines("Nothing.dat", &lines);
+  EXPECT_EQ(s.code, kFileNotFound);
+  EXPECT_EQ(s.file, "Nothing.dat");
+}
+
+TEST(GameFiles, FailedRewriteLeavesTheOldFile) {
+  TestEnv t;
+  t.writeFile("Player.Msg", "keep\r\n");
+  struct FullDisk : ForwardingEnv {
+    using ForwardingEnv::ForwardingEnv;
+    Status replaceFile(std::string_view n, std::string_view) override {
+      return Status::error(kDiskWriteError, "write", n);
+    }
+  } full(&t);
+  setEnv(&full);
+  Status s = writeTextLines("Player.Msg", {"lost"});
+  setEnv(&t);
+  EXPECT_EQ(s.code, kDiskWriteError);
+  EXPECT_EQ(t.readFile("Player.Msg"), "keep\r\n");
+}
+
+// Several processes doing read-modify-write on one file through renames must not lose an update.
+TEST(GameFiles, ConcurrentUpdatesThroughRenameLoseNothing) {
+  TestEnv t;
+  t.writeFile("Counter.dat", "0\r\n");
+  constexpr int kProcs = 6, kEach = 40;
+  for (int p = 0; p < kProcs; ++p) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      auto real = newPosixEnv(t.dir());
+      setEnv(real.get());
+      for (int i = 0; i < kEach; ++i)
+        updateTextLines("counter.DAT", [](std::vector<std::string>& l) {
+          l[0] = std::to_string(std::stoi(l[0]) + 1);
+          return true;
+        });
+      _exit(0);
+    }
+  }
+  for (int p = 0; p < kProcs; ++p) {
+    int status = 0;
+    wait(&status);
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(t.readFile("Counter.dat"), std::to_string(kProcs * kEach) + "\r\n");
+}
+
+}  // namespace
+}  // namespace vt
