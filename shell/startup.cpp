@@ -3,7 +3,7 @@
 #include "door/door_config.h"
 #include "door/input.h"
 #include "door/link.h"
-#include "door/link_setup.h"
+#include "door/caller_link.h"
 #include "door/local_notice.h"
 #include "door/output.h"
 #include "door/text_format.h"
@@ -18,7 +18,7 @@ namespace vt {
 
 namespace {
 
-void fatalToLocalScreen(const std::string& line) { localLine(line); }
+void fatalToLocalScreen(const std::string& line) { localNote(line); }
 
 uint64_t clockSeed() {
   WallTime t = env().now();
@@ -48,7 +48,7 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   applyHandshake(ctx);
   redrawStatusLine(ctx);
   if (!loadEmulation("vt4471.EMU", ctx)) {
-    localLine(" Unable to Load vt4471.EMU..");
+    localNote(" Unable to Load vt4471.EMU..");
     if (!ctx.isLocal) linkClose(ctx);
     *exitCode = 0;
     return false;

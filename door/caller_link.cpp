@@ -1,5 +1,5 @@
 // Until the standard I/O and socket links exist, only the classic set-up runs.
-#include "door/link_setup.h"
+#include "door/caller_link.h"
 
 #include "door/output.h"
 
