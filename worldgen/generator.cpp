@@ -71,7 +71,11 @@ void stockGalaxy(Universe& u, int g) {
   for (int i = count(kPortsPerGalaxy); i > 0; --i)
     makeObject(u, g, anySector(), ObjectKind::Port,
                [&](bool deep) { return stockPort(holdingOwner(dominant), deep); });
-  for (int i = count(kShipsPerGalaxy); i > 0; --i)
+  // One ship of nobody and of each race first, so that every galaxy meets all of them.
+  for (int o = 0; o >= -6; --o)
+    makeObject(u, g, anySector(), ObjectKind::Ship,
+               [&](bool deep) { return stockShip(static_cast<OwnerCode>(o), shipRole(deep), deep); });
+  for (int i = count(kShipsPerGalaxy) - 7; i > 0; --i)
     makeObject(u, g, anySector(), ObjectKind::Ship,
                [&](bool deep) { return stockShip(holdingOwner(dominant), shipRole(deep), deep); });
   for (int i = count(kMinesPerGalaxy); i > 0; --i)

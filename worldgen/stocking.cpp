@@ -15,9 +15,12 @@ void set(ObjectRecord& r, I item, int lo, int hi) { r.item(item) = static_cast<u
 // Equipment counts encode a grade: class = count div 1000 + 1, so a class-c ship gets up to grade c.
 int gradeTop(int shipClass) { return std::min(1000 * shipClass + 990, 9990); }
 
+// Goods a planet of the type has made so far. Troops, guards and shields are its defences, set apart
+// from its production, so a wild planet stays within reach of a new ship's troopers.
 void stockOutput(ObjectRecord& r, ItemSet output, int lo, int hi) {
   for (int i = 1; i <= kItemCount; ++i) {
     if (!inItemSet(output, i)) continue;
+    if (i == toInt(ItemKind::StormTroopers) || i == toInt(ItemKind::Guards) || i == toInt(ItemKind::Shields)) continue;
     if (inItemSet(ItemSet::SingleUnitItems, i)) r.Items[i] = static_cast<uint16_t>(between(1, 3));
     else r.Items[i] = std::max<uint16_t>(r.Items[i], static_cast<uint16_t>(between(lo, hi)));
   }
