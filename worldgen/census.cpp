@@ -139,7 +139,7 @@ std::string censusTable(const Census& c) {
   row("Mines", h.mines, d.mines, false);
   row("Probes", h.probes, d.probes, false);
   row("Seekers", h.seekers, d.seekers, false);
-  row("Black holes", h.blackHoles, d.blackHoles, false);
+  row("Black holes, per 100 sectors", h.blackHoles * 100, d.blackHoles * 100, false);
   row("Sectors with a port or starbase", h.withTrade, d.withTrade, true);
   row("Sectors with a warship", h.withWarship, d.withWarship, true);
   row("Sectors with a planet held by nobody", h.withWildPlanet, d.withWildPlanet, true);

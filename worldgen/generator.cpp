@@ -80,7 +80,7 @@ void stockGalaxy(Universe& u, int g) {
                [&](bool deep) { return stockShip(holdingOwner(dominant), shipRole(deep), deep); });
   for (int i = count(kMinesPerGalaxy); i > 0; --i)
     makeObject(u, g, anySector(), ObjectKind::Mine,
-               [&](bool) { return stockDevice(chance(85) ? holdingOwner(dominant) : owner::kUnknown); });
+               [&](bool) { return stockDevice(chance(15) ? owner::kUnknown : chance(kDominantRaceShare) ? dominant : randomRace()); });
   for (int i = count(kProbesPerGalaxy); i > 0; --i)
     makeObject(u, g, anySector(), ObjectKind::Probe, [&](bool) { return stockDevice(randomRace()); });
   // Seekers hunt: in home galaxies they keep to the outer sectors, away from where newcomers start.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -278,6 +279,28 @@ TEST(GameReset, ListsTheFilesOfAPlayedGame) {
                         "Pllist.Dta", "Seeker.Msg"})
     EXPECT_NE(std::find(files.begin(), files.end(), f), files.end()) << f;
   for (const std::string& k : kKept) EXPECT_EQ(std::find(files.begin(), files.end(), k), files.end()) << k;
+}
+
+}  // namespace
+}  // namespace vt::worldgen
+
+namespace vt::worldgen {
+namespace {
+
+// The sysop manual is shipped as DOS text: every line ends in CR LF and fits an 80-column screen.
+TEST(SysopManual, IsDosTextWithAWorldgenChapter) {
+  std::ifstream in(std::string(VT_SOURCE_DIR) + "/assets/Vt4471.DOC", std::ios::binary);
+  std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(doc.empty());
+  EXPECT_NE(doc.find("CHAPTER 1  WORLDGEN"), std::string::npos);
+  std::size_t start = 0;
+  while (start < doc.size()) {
+    std::size_t lf = doc.find('\n', start);
+    ASSERT_NE(lf, std::string::npos) << "last line without CR LF";
+    ASSERT_TRUE(lf > start && doc[lf - 1] == '\r') << "line at byte " << start;
+    EXPECT_LE(lf - 1 - start, 79u) << "line at byte " << start;
+    start = lf + 1;
+  }
 }
 
 }  // namespace
