@@ -1,6 +1,6 @@
 #include "worldgen/reset.h"
 
-#include "store/game_tables.h"
+#include "store/object_store.h"
 #include "worldgen/universe_files.h"
 
 namespace vt::worldgen {
@@ -15,7 +15,7 @@ std::vector<std::string> playedStateFiles() {
       "Pllist.Dta",                  // shipyard list
   };
   // Messages left at objects name record numbers of the old universe.
-  for (int k = 1; k <= 7; ++k) names.push_back(std::string(kindName(static_cast<ObjectKind>(k))) + ".Msg");
+  for (int k = 1; k <= 7; ++k) names.push_back(kindFileName(static_cast<ObjectKind>(k), "Msg"));
   return names;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/dos_text.h"
 #include "platform/env.h"
+#include "store/object_store.h"
 
 namespace vt::worldgen {
 
@@ -38,7 +39,7 @@ Status writeStagedText(const std::string& name, const std::vector<std::string>& 
   return writeStagedFile(name, text.data(), text.size());
 }
 
-std::string kindFile(ObjectKind kind, const char* ext) { return std::string(kindName(kind)) + ext; }
+std::string kindFile(ObjectKind kind, std::string_view dotExt) { return kindFileName(kind, dotExt.substr(1)); }
 
 Status stageKind(const Universe& u, ObjectKind kind) {
   std::vector<uint8_t> bytes;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dos_text.h"
+#include "store/object_store.h"
 
 namespace vt::worldgen {
 
@@ -33,7 +34,7 @@ Status readUniverse(Universe* u) {
   for (int k = 1; k <= 7; ++k) {
     ObjectKind kind = static_cast<ObjectKind>(k);
     std::string bytes;
-    if (Status s = readBytes(std::string(kindName(kind)) + ".dta", &bytes); !s) return s;
+    if (Status s = readBytes(kindFileName(kind, "dta"), &bytes); !s) return s;
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     if (k <= 4) {
       for (std::size_t at = 0; at + ObjectRecord::kSize <= bytes.size(); at += ObjectRecord::kSize)
