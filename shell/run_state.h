@@ -6,6 +6,7 @@
 
 #include "door/door_config.h"
 #include "door/door_context.h"
+#include "platform/visit_lock.h"
 
 namespace vt {
 
@@ -21,6 +22,8 @@ struct GameRun {
   bool diedRecently = false;
   // A number from 1 to 20 drawn once per run for the shipyard's offers.
   int shipyardDraw = 0;
+  // Shared with every other node's visit; Worldgen cannot reset the universe while it is held.
+  VisitLock visitLock;
 };
 
 }  // namespace vt

@@ -11,6 +11,8 @@
 #include "platform/env.h"
 #include "platform/fatal.h"
 #include "platform/signals.h"
+#include "platform/visit_lock.h"
+#include "store/store_report.h"
 #include "shell/shutdown.h"
 #include "shell/visit.h"
 #include "shell/visit_hooks.h"
@@ -20,6 +22,7 @@ namespace vt {
 namespace {
 
 void fatalToLocalScreen(const std::string& line) { localNote(line); }
+void storeMessageToLocalScreen(std::string_view line) { localLine(line); }
 
 uint64_t clockSeed() {
   WallTime t = env().now();
@@ -36,6 +39,7 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   run.setup.launch.stdioLink = parseCommandLine(args).stdioLink;
   setNotesToStandardError(run.setup.launch.stdioLink);
   setFatalMessageSink(fatalToLocalScreen);
+  setLocalMessageSink(storeMessageToLocalScreen);
   startLocalRuntime(run);
   clearAllianceWork();
   run.saveOnExit = false;
@@ -43,6 +47,12 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   resetCurrentPlayer();
   resetShipState();
   run.minuteStamp = clockText();
+  // Held for the whole visit, so that a universe is never remade under a playing node.
+  if (Status s = holdVisitLock(&run.visitLock); !s && s.op == "lock") {
+    localNote(" The universe is being rebuilt.  Please try again in a moment.");
+    *exitCode = 0;
+    return false;
+  }
   loadShipyardAtStart();
 
   readDoorSetup(args, run.setup);
