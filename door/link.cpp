@@ -22,6 +22,9 @@ void resetLinkState() {
 }
 
 void setLinkRequest(const LinkRequest& request) { linkState().request = request; }
+void setLinkRequest(const LaunchOptions& launch) {
+  setLinkRequest(LinkRequest{launch.stdioLink, launch.commType, launch.socketHandle});
+}
 const LinkRequest& linkRequest() { return linkState().request; }
 
 namespace {

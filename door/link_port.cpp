@@ -55,17 +55,17 @@ void LinkPort::pump() {
     in_.clear();
     inHead_ = 0;
   }
-  std::size_t held = in_.size() - inHead_;
-  if (held >= kReceiveCapacity) return;  // the rest waits in the kernel
   char buf[kReceiveCapacity];
   for (;;) {
+    std::size_t held = in_.size() - inHead_;
+    if (held >= kReceiveCapacity) return;  // the rest waits in the kernel
     ssize_t n = readRaw(buf, kReceiveCapacity - held);
     if (n > 0) {
       if (opts_.telnet)
         telnet_.decode(std::string_view(buf, static_cast<std::size_t>(n)), in_);
       else
         in_.append(buf, static_cast<std::size_t>(n));
-      return;
+      continue;  // read on: an end of input right behind the data is noticed now
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;

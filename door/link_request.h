@@ -3,6 +3,8 @@
 // inherited telnet socket on its line 2. "/STDIO" wins over the drop file.
 #pragma once
 
+#include "door/launch_options.h"
+
 namespace vt {
 
 struct LinkRequest {
@@ -13,6 +15,7 @@ struct LinkRequest {
 
 // Start-up calls this before the link is set up.
 void setLinkRequest(const LinkRequest& request);
+void setLinkRequest(const LaunchOptions& launch);
 const LinkRequest& linkRequest();
 
 }  // namespace vt

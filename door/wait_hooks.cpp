@@ -1,6 +1,8 @@
-// Placeholders until the parts they belong to are built: each returns at once.
+// Placeholders until the parts they belong to are built: each returns at once (the local line is
+// already real).
 #include "door/wait_hooks.h"
 
+#include "door/local_notice.h"
 #include "platform/local_keyboard.h"
 
 namespace vt {
@@ -14,6 +16,6 @@ void runChat(DoorContext& ctx) { ctx.chatRequested = false; }
 void clearRecentlyTraded() {}
 int localCursorX() { return 1; }
 int localCursorY() { return 1; }
-void showLocalLine(std::string_view text) {}
+void showLocalLine(std::string_view text) { localLine(text); }
 
 }  // namespace vt

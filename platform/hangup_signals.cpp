@@ -14,13 +14,19 @@ namespace {
 std::atomic<bool> gHangup{false};
 std::atomic<bool> gDump{false};
 int gWakePipe[2] = {-1, -1};
+// A handler another part of the program installed before these: it still runs.
+void (*gEarlierHup)(int) = nullptr;
+void (*gEarlierTerm)(int) = nullptr;
 
 void onSignal(int sig) {
   int saved = errno;
-  if (sig == SIGUSR1)
+  if (sig == SIGUSR1) {
     gDump = true;
-  else
+  } else {
     gHangup = true;
+    void (*earlier)(int) = sig == SIGHUP ? gEarlierHup : gEarlierTerm;
+    if (earlier) earlier(sig);
+  }
   if (gWakePipe[1] >= 0) {
     char b = 1;
     [[maybe_unused]] ssize_t n = ::write(gWakePipe[1], &b, 1);
@@ -37,8 +43,16 @@ void installHangupSignals() {
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked call returns so the caller can notice
-  ::sigaction(SIGHUP, &sa, nullptr);
-  ::sigaction(SIGTERM, &sa, nullptr);
+  struct sigaction old {};
+  auto chained = [](const struct sigaction& a) -> void (*)(int) {
+    if (a.sa_flags & SA_SIGINFO) return nullptr;
+    if (a.sa_handler == SIG_DFL || a.sa_handler == SIG_IGN || a.sa_handler == onSignal) return nullptr;
+    return a.sa_handler;
+  };
+  ::sigaction(SIGHUP, &sa, &old);
+  gEarlierHup = chained(old);
+  ::sigaction(SIGTERM, &sa, &old);
+  gEarlierTerm = chained(old);
   ::sigaction(SIGUSR1, &sa, nullptr);
   struct sigaction ign {};
   ign.sa_handler = SIG_IGN;
