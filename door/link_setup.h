@@ -1,4 +1,4 @@
-// Opens the caller's link for the link set-up of start-up.
+// Opening the caller's link for a port at start-up.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,8 @@
 
 namespace vt {
 
-// Opens the link of a remote run: standard I/O or the DOOR32.SYS socket when start-up asked for one
-// (door/link_request.h), else serial port `port`. False when nothing could be opened: the run is local.
+// Opens the link of `port` (1..8) for the caller described by ctx (its configuration is already in
+// ctx.config). Returns false when it cannot be opened; the run then becomes local.
 bool openLinkForPort(uint8_t port, DoorContext& ctx);
 
 }  // namespace vt
