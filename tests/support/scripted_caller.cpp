@@ -114,7 +114,10 @@ void ScriptedCaller::start(const std::string& dir, const std::vector<std::string
         ::dup2(doorOut_, 1);
         break;
       case Line::Socket:
-        ::dup2(doorIn_, kDoorSocketFd);  // dup2 clears close-on-exec
+        if (doorIn_ == kDoorSocketFd)
+          ::fcntl(doorIn_, F_SETFD, 0);    // already there: only keep it open across exec
+        else
+          ::dup2(doorIn_, kDoorSocketFd);  // dup2 clears close-on-exec
         ::dup2(devnull, 0);
         ::dup2(out, 1);
         break;
