@@ -1,0 +1,143 @@
+#include "platform/local_keyboard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/console_terminal.h"
+#include "platform/env.h"
+#include "platform/key_decoder.h"
+
+namespace vt {
+
+namespace {
+
+enum class Mode { Unopened, Terminal, Scripted, None };
+
+struct KeyboardState {
+  Mode mode = Mode::Unopened;
+  int fd = -1;
+  bool ownsFd = false;
+  bool restoreTermios = false;
+  termios saved{};
+  KeyDecoder decoder;
+};
+
+KeyboardState& state() {
+  static KeyboardState s;
+  return s;
+}
+
+// The sysop's console is shared with the local screen's painter: it opens the terminal and owns its
+// modes; the keyboard only asks for raw mode and reads.
+void openTerminal(KeyboardState& s) {
+  s.mode = Mode::None;
+  if (!consoleOpen() || !consoleEnterRaw()) return;
+  s.fd = consoleFd();
+  s.ownsFd = false;
+  s.mode = s.fd >= 0 ? Mode::Terminal : Mode::None;
+}
+
+bool readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0;
+}
+
+// Moves whatever the terminal has sent into the decoder.
+void pump(KeyboardState& s) {
+  if (s.mode == Mode::Unopened) openTerminal(s);
+  int64_t now = env().monotonicMs();
+  if (s.mode == Mode::Terminal) {
+    uint8_t buf[256];
+    // The descriptor is shared and stays blocking: read only what poll() says is there.
+    while (readable(s.fd)) {
+      ssize_t n = ::read(s.fd, buf, sizeof buf);
+      if (n > 0) {
+        for (ssize_t i = 0; i < n; ++i) s.decoder.feed(buf[i], now);
+        continue;
+      }
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      {
+        // The terminal went away: no local keyboard from now on.
+        closeLocalKeyboard();
+        s.mode = Mode::None;
+      }
+      break;
+    }
+  }
+  s.decoder.settle(now);
+}
+
+}  // namespace
+
+bool localKeyWaiting() {
+  KeyboardState& s = state();
+  if (s.mode == Mode::None) return false;
+  pump(s);
+  return s.decoder.hasKey();
+}
+
+uint8_t readLocalKey() {
+  KeyboardState& s = state();
+  if (!s.decoder.hasKey()) pump(s);
+  return s.decoder.take();
+}
+
+void discardLocalKeys() {
+  KeyboardState& s = state();
+  if (s.mode == Mode::None) return;
+  pump(s);
+  s.decoder.clear();
+}
+
+int localKeyboardFd() {
+  KeyboardState& s = state();
+  if (s.mode == Mode::Unopened) openTerminal(s);
+  return s.mode == Mode::Terminal ? s.fd : -1;
+}
+
+int localKeyboardTimeoutMs() { return state().decoder.msUntilSettled(env().monotonicMs()); }
+
+void useLocalKeyboardFd(int fd) {
+  closeLocalKeyboard();
+  KeyboardState& s = state();
+  s.fd = fd;
+  s.ownsFd = false;
+  s.mode = fd >= 0 ? Mode::Terminal : Mode::None;
+}
+
+void disableLocalKeyboard() {
+  closeLocalKeyboard();
+  state().mode = Mode::None;
+}
+
+void closeLocalKeyboard() {
+  KeyboardState& s = state();
+  if (s.fd >= 0) {
+    if (s.restoreTermios) ::tcsetattr(s.fd, TCSANOW, &s.saved);
+    if (s.ownsFd) ::close(s.fd);
+  }
+  s.fd = -1;
+  s.ownsFd = false;
+  s.restoreTermios = false;
+  s.decoder.clear();
+  if (s.mode == Mode::Terminal) s.mode = Mode::None;
+}
+
+void useScriptedLocalKeyboard() {
+  closeLocalKeyboard();
+  state().mode = Mode::Scripted;
+  state().decoder.clear();
+}
+
+void feedLocalKeys(std::string_view bytes) {
+  KeyboardState& s = state();
+  int64_t now = env().monotonicMs();
+  for (unsigned char c : bytes) s.decoder.feed(c, now);
+}
+
+}  // namespace vt
