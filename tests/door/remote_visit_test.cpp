@@ -37,9 +37,6 @@ struct GameDir {
     std::stringstream ss;
     ss << emu.rdbuf();
     write("vt4471.EMU", ss.str());
-    // Start-up names the file "vt4471.EMU" where the loader wants the base name "vt4471"; until the two
-    // agree the description is also installed under the name the loader then looks for.
-    write("vt4471.EMU.EMU", ss.str());
     std::string cfg;
     for (std::string line : {std::string(), std::to_string(port), std::string("38400"), std::string("Pat Sysop"),
                              std::string("Nightside BBS"), dir, std::string("DORINFO1.DEF"), std::string("7"),
@@ -52,12 +49,6 @@ struct GameDir {
   }
 };
 
-bool startUpPassesTheLinkRequest() {
-  std::ifstream in(VT_SOURCE_DIR "/door/caller_link.cpp");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str().find("setLinkRequest") != std::string::npos;
-}
 
 TEST(RemoteVisit, SerialCallerReachesTheEndOfTheVisit) {
   GameDir game;
@@ -84,7 +75,6 @@ TEST(RemoteVisit, CallerWithoutTimeIsToldSo) {
 }
 
 TEST(RemoteVisit, StdioAndSocketCallersReachTheEndOfTheVisit) {
-  if (!startUpPassesTheLinkRequest()) GTEST_SKIP() << "start-up does not hand /STDIO and DOOR32.SYS to the link yet";
   for (Line line : {Line::StdioPty, Line::StdioPipes, Line::Socket}) {
     GameDir game;
     ScriptedCaller caller(line);
