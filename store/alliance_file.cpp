@@ -208,6 +208,13 @@ bool isAllianceInUseAmong(int n, const std::vector<SlotAlliance>& slots) {
   return std::any_of(slots.begin(), slots.end(), [&](const SlotAlliance& s) { return s.PlayerNo > 0 && s.Alliance == n; });
 }
 
+std::vector<uint8_t> alliancesClaimedToday() {
+  if (!env().fileExists(kAllianceFile)) return {};
+  std::unique_ptr<File> f;
+  if (!env().openFile(kAllianceFile, {.lock = LockMode::Shared}, &f)) return {};
+  return formedToday(*f);
+}
+
 uint8_t claimAllianceNoAmong(uint8_t chief, const std::vector<SlotAlliance>& slots) {
   ensureFile(0);
   std::unique_ptr<File> f = openForChange();

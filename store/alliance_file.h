@@ -71,6 +71,9 @@ struct SlotAlliance {
 uint8_t nextAllianceNoAmong(const std::vector<SlotAlliance>& slots, const std::vector<uint8_t>& taken = {});
 bool isAllianceInUseAmong(int n, const std::vector<SlotAlliance>& slots);
 
+// Numbers whose record was formed or claimed today, by any node.
+std::vector<uint8_t> alliancesClaimedToday();
+
 // Over the run's player table. nextAllianceNo also passes over numbers that any node claimed today.
 uint8_t nextAllianceNo();
 bool isAllianceInUse(int n);

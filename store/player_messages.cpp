@@ -5,6 +5,7 @@
 #include "door/text_format.h"
 #include "platform/dos_text.h"
 #include "platform/env.h"
+#include "store/game_tables.h"
 #include "store/news.h"
 #include "store/safe_text.h"
 #include "store/text_fields.h"
@@ -71,9 +72,8 @@ bool parseObjectMessage(std::string_view line, ObjectMessage* m) {
 }
 
 std::string objectMessageFile(int kind) {
-  static constexpr const char* kNames[] = {"Ship", "Port", "Starbase", "Planet", "Mine", "Probe", "Seeker"};
   if (kind < 1 || kind > 7) return {};
-  return std::string(kNames[kind - 1]) + ".Msg";
+  return std::string(kindName(static_cast<ObjectKind>(kind))) + ".Msg";
 }
 
 // Nothing is reported on the message paths: a message that cannot be written is left out.

@@ -90,6 +90,7 @@ int findPlayerByPartialName(std::string_view name, int ownSlot, int screenLine, 
 void sendMessage(bool fromHolding, const MessageScene& scene, DoorContext& ctx);
 void sendAnnouncement(int senderNo, DoorContext& ctx);
 void showPlayerMessages(int playerNo, DoorContext& ctx);
-void showObjectMessages(int kind, long recordNo, bool quiet, DoorContext& ctx);
+// The messages left at the object on screen (the current object or device).
+void showObjectMessages(bool quiet, DoorContext& ctx);
 
 }  // namespace vt
