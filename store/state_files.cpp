@@ -9,7 +9,7 @@
 #include "platform/env.h"
 #include "platform/fatal.h"
 #include "platform/real6.h"
-#include "store/local_notice.h"
+#include "store/store_report.h"
 
 namespace vt {
 
@@ -54,14 +54,14 @@ ShipyardLine& shipyardLine(int n) { return g_shipyard.lines[static_cast<std::siz
 void recordDeath(std::string_view userName) {
   std::string line(userName.substr(0, std::min<std::size_t>(userName.size(), 25)));
   if (Status s = writeTextLines(kJustDiedFile, {line}); !s)
-    localNotice("I/O Error...." + std::to_string(s.code));
+    writeLocalLine("I/O Error...." + std::to_string(s.code));
 }
 
 bool diedRecently(std::string_view userName) {
   if (!env().fileExists(kJustDiedFile)) return false;
   std::vector<std::string> lines;
   if (Status s = readTextLines(kJustDiedFile, &lines); !s) {
-    if (s.code != kFileNotFound) localNotice("I/O Error...." + std::to_string(s.code));
+    if (s.code != kFileNotFound) writeLocalLine("I/O Error...." + std::to_string(s.code));
     return false;
   }
   if (lines.empty()) return false;
@@ -106,7 +106,7 @@ void resetShipyardStock() {
 }
 
 void stampDateFile() {
-  if (Status s = writeTextLines(kDateFile, {dateText()}); !s) localNotice("I/O Error...." + std::to_string(s.code));
+  if (Status s = writeTextLines(kDateFile, {dateText()}); !s) writeLocalLine("I/O Error...." + std::to_string(s.code));
 }
 
 }  // namespace vt
