@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <unordered_map>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -121,16 +123,20 @@ class PosixEnv : public Env {
     std::string exact = join(dir, base);
     struct stat st;
     if (::lstat(exact.c_str(), &st) == 0) return exact;
-    if (DIR* d = ::opendir(dir.c_str())) {
-      std::string found;
-      while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, base.c_str()) == 0) {
-          found = e->d_name;
-          break;
-        }
+    // The spelling found last time is almost always still right; checking it costs one lstat.
+    std::string key = exact;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (auto it = spellings_.find(key); it != spellings_.end() && ::lstat(it->second.c_str(), &st) == 0)
+      return it->second;
+    // A directory read while another node renames a new copy over the file may miss the entry, so a
+    // search that finds nothing is made once more before the name counts as new.
+    for (int pass = 0; pass < 2; ++pass) {
+      std::string found = findCaseInsensitive(dir, base);
+      if (!found.empty()) {
+        std::string path = join(dir, found);
+        spellings_[key] = path;
+        return path;
       }
-      ::closedir(d);
-      if (!found.empty()) return join(dir, found);
     }
     return exact;
   }
@@ -142,7 +148,8 @@ class PosixEnv : public Env {
 
   Status openFile(std::string_view dosName, const OpenOptions& o, std::unique_ptr<File>* out) override {
     std::string shown(dosName);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // Each retry means another node replaced the file meanwhile, so the loop always makes progress.
+    for (;;) {
       std::string path = resolve(dosName);
       int flags = (o.write ? O_RDWR : O_RDONLY) | O_CLOEXEC;
       if (o.create) flags |= O_CREAT;
@@ -185,7 +192,6 @@ class PosixEnv : public Env {
       *out = std::make_unique<PosixFile>(fd, shown);
       return {};
     }
-    return Status::error(kAccessDenied, "lock", shown);
   }
 
   Status removeFile(std::string_view dosName) override {
@@ -289,8 +295,23 @@ class PosixEnv : public Env {
     return dir + "/" + base;
   }
 
+  static std::string findCaseInsensitive(const std::string& dir, const std::string& base) {
+    std::string found;
+    if (DIR* d = ::opendir(dir.c_str())) {
+      while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+          found = e->d_name;
+          break;
+        }
+      }
+      ::closedir(d);
+    }
+    return found;
+  }
+
   std::string dir_;
   Random random_;
+  mutable std::unordered_map<std::string, std::string> spellings_;
 };
 
 Env* g_installed = nullptr;

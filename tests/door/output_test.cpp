@@ -261,7 +261,7 @@ TEST_F(OutputTest, SetUpLinkFallsBackToLocalWhenThePortDoesNotOpen) {
   ctx = DoorContext{};
   ctx.hangUp = true;
   ctx.emulation.leadIn = "x";
-  setUpLink(1, 115200, config, false, 3, ctx);
+  setUpLink(5, 115200, config, false, 3, ctx);  // COM5 without a Comport.dta cannot open
   EXPECT_TRUE(ctx.isLocal);
   EXPECT_EQ(ctx.comPort, 0);
   EXPECT_EQ(ctx.lineSpeed, 115200);

@@ -78,10 +78,17 @@ TEST(RemoteVisit, StdioAndSocketCallersReachTheEndOfTheVisit) {
   for (Line line : {Line::StdioPty, Line::StdioPipes, Line::Socket}) {
     GameDir game;
     ScriptedCaller caller(line);
-    game.installNode(1, "60");
+    game.installNode(5, "60");
     std::vector<std::string> args;
     if (line == Line::Socket) {
-      game.write("Vt4471.CFG", game.read("Vt4471.CFG"));
+      // The node names DOOR32.SYS: the caller's name on line 6, the speed on line 3, minutes left on 9.
+      std::string cfg;
+      for (std::string l : {std::string(), std::string("5"), std::string("38400"), std::string("Pat Sysop"),
+                            std::string("Nightside BBS"), game.dir, std::string("DOOR32.SYS"), std::string("6"),
+                            std::string("6"), std::string("3"), std::string("9 "), std::string("0 0"),
+                            std::string("1"), std::string("1"), std::string()})
+        cfg += l + "\r\n";
+      game.write("Vt4471.CFG", cfg);
       game.write("DOOR32.SYS", "2\r\n7\r\n38400\r\nSynchronet\r\n1\r\nJohn Smith\r\nJohn\r\n100\r\n45\r\n1\r\n1\r\n");
     } else {
       args = {"/STDIO"};

@@ -24,7 +24,7 @@ struct Dir {
 
 std::string config(const std::string& dropDir, const std::string& dropName = "DORINFO1.DEF", const std::string& speed = "2400") {
   std::string t;
-  for (std::string l : {std::string(""), std::string("1"), speed, std::string("Pat Sysop"), std::string("Nightside BBS"), dropDir,
+  for (std::string l : {std::string(""), std::string("5"), speed, std::string("Pat Sysop"), std::string("Nightside BBS"), dropDir,
                         dropName, std::string("7"), std::string("8"), std::string("5"), std::string("12 "),
                         std::string("0 3"), std::string("1"), std::string("1"), std::string("")})
     t += l + "\r\n";
