@@ -88,7 +88,6 @@ char dock(ObjectKind kind, bool friendly, DoorContext& ctx) {
 
 void drawNavigationMenu(DoorContext& ctx) {
   gotoXY(1, console::kCommandRow, ctx);
-  int row = console::kCommandRow;
   if (ctx.menusOn) {
     struct Entry {
       const char* key;
@@ -106,22 +105,16 @@ void drawNavigationMenu(DoorContext& ctx) {
     };
     for (const Entry& e : kEntries) {
       menuEntry(e.key, e.label, e.colour, ctx);
-      if (e.endsLine) {
-        writeLine("", ctx);
-        ++row;
-      }
+      if (e.endsLine) writeLine("", ctx);
     }
   }
-  std::string prompt = "[MAIN]<Navigation> ";
-  writeText("\x1b[0;1;37m" + prompt, ctx);
+  writeText("\x1b[0;1;37m[MAIN]<Navigation> ", ctx);
   if (!ctx.menusOn) {
     setColour(7, 0, ctx);
     writeText("[?=Help] ", ctx);
-    prompt += "[?=Help] ";
   }
   writeText("\x1b[36mSelection ?", ctx);
-  prompt += "Selection ?";
-  savePromptPosition(1 + static_cast<int>(prompt.size()), row, ctx);
+  savePromptPosition(ctx);
 }
 
 void engineCheck(bool& obstacle, bool& engaged, char& key, DoorContext& ctx) {

@@ -4,6 +4,7 @@
 
 #include "door/output.h"
 #include "door/text_format.h"
+#include "platform/local_screen.h"
 #include "store/store_state.h"
 
 namespace vt::shipscreen {
@@ -54,9 +55,9 @@ void clearCommandArea(DoorContext& ctx) {
   }
 }
 
-void savePromptPosition(int column, int row, DoorContext& ctx) {
-  ctx.savedX = static_cast<uint8_t>(column);
-  ctx.savedY = static_cast<uint8_t>(row);
+void savePromptPosition(DoorContext& ctx) {
+  ctx.savedX = static_cast<uint8_t>(screenWhereX());
+  ctx.savedY = static_cast<uint8_t>(screenWhereY());
 }
 
 void toggleMenus(DoorContext& ctx) {

@@ -16,8 +16,7 @@ void messageLine(int n, DoorContext& ctx);
 void errorLine(std::string_view text, DoorContext& ctx);
 void noticeLine(int colour, std::string_view text, DoorContext& ctx);
 void clearCommandArea(DoorContext& ctx);
-// The stand-in takes the position from the caller, which knows where its prompt ended.
-void savePromptPosition(int column, int row, DoorContext& ctx);
+void savePromptPosition(DoorContext& ctx);
 void toggleMenus(DoorContext& ctx);
 void showLocation(DoorContext& ctx);
 void showPosition(DoorContext& ctx);
