@@ -5,6 +5,8 @@
 
 #include "door/door_context.h"
 #include "door/output.h"
+#include "platform/console_terminal.h"
+#include "platform/terminal_painter.h"
 
 namespace vt {
 
@@ -49,6 +51,11 @@ void localNote(std::string_view line) {
 }
 
 void keepNoteForExit(std::string_view line) {
+  if (painterActive()) {
+    // The local screen goes with the alternate screen at exit: the line is shown again after it.
+    consoleAddExitNote(std::string(line));
+    return;
+  }
   std::FILE* out = g_notesToStderr ? stderr : stdout;
   std::fwrite(line.data(), 1, line.size(), out);
   std::fputc('\n', out);
