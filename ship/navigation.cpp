@@ -7,6 +7,7 @@
 #include "door/link.h"
 #include "door/output.h"
 #include "door/text_format.h"
+#include "door/wait_hooks.h"
 #include "platform/env.h"
 #include "ship/console_geometry.h"
 #include "ship/geography.h"
@@ -288,13 +289,13 @@ char autoPilotStep(AutoPilot& pilot, DoorContext& ctx) {
   return st.player.Heading;
 }
 
-char navigationMenu(DoorContext& ctx) {
+uint8_t navigationMenu(DoorContext& ctx) {
   static const KeySet kKeys = keySet("\r12346789?ABCDEFHMOPRSTUWXabcdefhmoprstuwx");
   ShipLinks& links = shipLinks();
   ShipView& view = shipView();
   drawNavigationMenu(ctx);
   AutoPilot pilot;
-  char result = 0;
+  uint8_t result = 0;
   while (result == 0 && linkCarrier(ctx) && !ctx.hangUp && !links.exitShip && !ctx.chatRequested) {
     const bool controls = controlsCurrentObject();
     links.busyDialog = false;
@@ -328,12 +329,12 @@ char navigationMenu(DoorContext& ctx) {
         else noThingToCommand("Port", ctx);
         break;
       case 'P':
-        if (onScreen && view.viewed.kind == ObjectKind::Planet) result = dock(ObjectKind::Planet, controls, ctx);
+        if (onScreen && view.viewed.kind == ObjectKind::Planet) result = static_cast<uint8_t>(dock(ObjectKind::Planet, controls, ctx));
         else noThingToCommand("Planet", ctx);
         break;
       case 'C': case 'M': case 'T': case 'W':
         clearCommandArea(ctx);
-        result = static_cast<char>(key);
+        result = key;
         break;
       case 'D': case 'S':
         sectorWarp(static_cast<char>(key), pilot.engaged, pilot.obstacle, ctx);

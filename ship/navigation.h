@@ -2,13 +2,15 @@
 // auto-pilot, and the hand-over to the docking menus, phasors, conquest and item use.
 #pragma once
 
+#include <cstdint>
+
 #include "door/door_context.h"
 
 namespace vt {
 
 // Runs until the player picks another ship menu ('C', 'M', 'T' or 'W', returned), asks to leave the
 // ship (exitShip set, 0 returned), a chat is requested, or the caller is gone (0).
-char navigationMenu(DoorContext& ctx);
+uint8_t navigationMenu(DoorContext& ctx);
 void drawNavigationMenu(DoorContext& ctx);
 
 // One move or turn for keypad digit `digit`; may clear `engaged`, sets or clears `obstacle`.

@@ -17,6 +17,5 @@ void conquerObject(DoorContext&) {}
 void useItem(DoorContext&) {}
 void showObjectMessagesQuiet(int32_t, ObjectKind, DoorContext&) {}
 std::string allianceNameOf(int) { return {}; }
-void backgroundPoll(DoorContext&) {}
 
 }  // namespace vt

@@ -34,7 +34,5 @@ void useItem(DoorContext& ctx);
 void showObjectMessagesQuiet(int32_t recordNo, ObjectKind kind, DoorContext& ctx);
 // The name of alliance 1..20.
 std::string allianceNameOf(int alliance);
-// One pass of the background events while aboard.
-void backgroundPoll(DoorContext& ctx);
 
 }  // namespace vt

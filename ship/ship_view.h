@@ -49,6 +49,12 @@ struct ShipView {
 };
 
 ShipView& shipView();
+// Boarding: nothing on screen, six stars from freshly seeded slots.
+void prepareConsoleForBoarding();
+// Leaving the ship: attitude back to 0 (cruise).
+void resetAttitude();
+// Hailing frequencies: messages left at hostile objects come in while they are open.
+void setHailingOpen(bool open);
 // Start values of a run: attitude 1 (Cruise), alert level to be drawn, shields down, nothing on screen.
 void resetShipView();
 
