@@ -1,0 +1,21 @@
+#include "ship/ship_links.h"
+
+namespace vt {
+
+namespace {
+ShipLinks g_links;
+}
+
+ShipLinks& shipLinks() { return g_links; }
+void resetShipLinks() { g_links = ShipLinks{}; }
+
+char planetMenuLoop(bool, bool, DoorContext&) { return 0; }
+char portMenuLoop(bool, bool, DoorContext&) { return 0; }
+char starbaseMenuLoop(bool, bool, DoorContext&) { return 0; }
+void firePhasors(DoorContext&) {}
+void conquerObject(DoorContext&) {}
+void useItem(DoorContext&) {}
+void showObjectMessagesQuiet(int32_t, ObjectKind, DoorContext&) {}
+std::string allianceNameOf(int) { return {}; }
+
+}  // namespace vt

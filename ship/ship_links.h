@@ -1,0 +1,38 @@
+// What the ship's navigation hands over to menus and devices of other parts of the game: the planet,
+// port and starbase menus, phasors, conquest, item use, object messages, hailing and the background
+// events. The bodies here keep the ship flyable until those parts are built: each does nothing, and
+// the docking loops end at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "door/door_context.h"
+#include "store/game_tables.h"
+
+namespace vt {
+
+struct ShipLinks {
+  bool exitShip = false;     // a ship menu asked to leave the ship
+  bool busyDialog = false;   // a sub-dialog of a ship menu runs
+  bool hailingOpen = false;  // hailing frequencies are open
+  bool inShipLoop = false;   // the player is aboard
+};
+ShipLinks& shipLinks();
+void resetShipLinks();
+
+// Docking loops: the menu of the object on screen for a friendly or a foreign holding. Each returns
+// the letter of the ship menu to switch to ('T' from a planet: the transporter), or 0.
+char planetMenuLoop(bool friendly, bool hasAlliance, DoorContext& ctx);
+char portMenuLoop(bool friendly, bool hasAlliance, DoorContext& ctx);
+char starbaseMenuLoop(bool friendly, bool hasAlliance, DoorContext& ctx);
+void firePhasors(DoorContext& ctx);
+void conquerObject(DoorContext& ctx);
+void useItem(DoorContext& ctx);
+
+// Messages left at an object, shown quietly when it comes on screen.
+void showObjectMessagesQuiet(int32_t recordNo, ObjectKind kind, DoorContext& ctx);
+// The name of alliance 1..20.
+std::string allianceNameOf(int alliance);
+
+}  // namespace vt
