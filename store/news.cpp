@@ -1,0 +1,193 @@
+#include "store/news.h"
+
+#include <cctype>
+#include <vector>
+
+#include "door/text_format.h"
+#include "platform/dos_text.h"
+#include "platform/env.h"
+#include "store/safe_text.h"
+#include "store/text_fields.h"
+
+namespace vt {
+
+namespace {
+constexpr const char* kNewsFile = "Vt4471.Nws";
+constexpr int kKeptDays = 5;
+constexpr int kLinesPerPage = 18;
+
+int dayOfDate(std::string_view date) {
+  if (date.size() < 5) return -1;
+  char a = date[3], b = date[4];
+  if (!std::isdigit(static_cast<unsigned char>(a)) || !std::isdigit(static_cast<unsigned char>(b))) return -1;
+  return (a - '0') * 10 + (b - '0');
+}
+
+class NewsPainter {
+ public:
+  NewsPainter(const NewsNames& names, ScreenPort& screen) : names_(names), s_(screen) {}
+
+  void heading(const NewsLine& n) {
+    s_.setColour(13, 0);
+    s_.writeLine("In " + trimRight(printableText(names_.galaxy(static_cast<int>(n.galaxy)))) + "\x1b[0;1;37m" +
+                 " on " + n.date);
+  }
+
+  void event(const NewsLine& n) {
+    std::string a = printableOwnerName(names_.owner(static_cast<int>(n.actor)));
+    auto t = [&] { return printableOwnerName(names_.owner(static_cast<int>(n.target))); };
+    auto k = [&] { return printableText(names_.kind(static_cast<int>(n.kind))); };
+    switch (n.event) {
+      case 1:
+        part(11, a), part(12, " Stole Control of"), part(15, " one of "), part(10, t() + "'s "), part(14, k() + "s.");
+        break;
+      case 2:
+        part(12, a), part(14, " BLEW UP", 8), part(15, " one of "), part(10, t() + "'s "), part(14, k() + "s.");
+        break;
+      case 3:
+      case 4:
+        part(12, a);
+        s_.write("\x1b[33m Sent An Assassin to");
+        s_.write("\x1b[0;1;37m one of ");
+        s_.write("\x1b[32m" + t() + "'s ");
+        s_.writeLine("\x1b[33m" + k() + "s.");
+        s_.write("\x1b[0;1;31m");
+        s_.write(n.event == 3 ? "The Assassin Failed." : "The Assassin Succeeded !!!");
+        break;
+      case 5:
+        part(11, a);
+        s_.write("\x1b[33m Constructed");
+        s_.write("\x1b[0;1;37m a ");
+        s_.write("\x1b[32m" + k() + ".");
+        break;
+      case 6:
+        part(11, a), part(14, " Was Killed by ", 8), part(10, t() + ".");
+        break;
+      case 7: {
+        int item = static_cast<int>(n.kind);
+        part(14, a), part(13, " Stole Some ");
+        part(names_.itemColour(item), printableText(names_.item(item)));
+        part(13, " From "), part(10, t() + ".");
+        break;
+      }
+      case 8:
+        part(12, a);
+        s_.write("\x1b[36m Got Control of One of the ");
+        part(12, " Prime Objective Planets.", 8);
+        break;
+      case 9:
+        part(11, a);
+        s_.write("\x1b[0;1;31m Took Hits From");
+        s_.write("\x1b[0;1;37m one of ");
+        part(10, t() + "'s "), part(14, k() + "s.");
+        break;
+      case 10:
+        part(11, "Event Maintenance Run. " + n.date);
+        break;
+      case 11: {
+        std::string entry = printableText(names_.hallOfFame(static_cast<int>(n.target)));
+        part(12, trimRight(entry.substr(0, std::min<std::size_t>(entry.size(), 25))), 8);
+        part(11, " Got Added To The Hall Of Fame. " + n.date);
+        break;
+      }
+      case 12:
+        part(11, a);
+        s_.write("\x1b[0;1;31m Formed The Alliance ");
+        s_.write("\x1b[0;1;37m" + printableText(names_.alliance(static_cast<int>(n.target))) + ".");
+        break;
+      case 13:
+        part(12, "\r\nWARNING!!! ", 8), part(11, a);
+        s_.write("\x1b[0;1;31m Has Control Of Two or More Prime Objective Planets.");
+        break;
+      default:
+        break;
+    }
+    s_.writeLine("");
+  }
+
+ private:
+  void part(int colour, const std::string& text, int background = 0) {
+    s_.setColour(colour, background);
+    s_.write(text);
+  }
+
+  const NewsNames& names_;
+  ScreenPort& s_;
+};
+}  // namespace
+
+std::string formatNewsLine(const NewsLine& n) {
+  return n.date + " " + std::to_string(n.actor) + " " + std::to_string(n.target) + " " + std::to_string(n.event) +
+         " " + std::to_string(n.kind) + " " + std::to_string(n.galaxy) + " ";
+}
+
+bool parseNewsLine(std::string_view text, NewsLine* n) {
+  *n = NewsLine{};
+  n->date = std::string(text.substr(0, std::min<std::size_t>(text.size(), 8)));
+  if (text.size() < 8) return false;
+  std::size_t pos = 8;
+  long* fields[] = {&n->actor, &n->target, &n->event, &n->kind, &n->galaxy};
+  for (long* f : fields)
+    if (!readDecimal(text, &pos, f)) return false;
+  return true;
+}
+
+void appendNews(long actor, long target, long event, long kind, long galaxy) {
+  NewsLine n{dateText(), actor, target, event, kind, galaxy};
+  // Nothing is reported on the news paths: a news line that cannot be written is left out.
+  (void)appendTextLines(kNewsFile, {formatNewsLine(n)});
+}
+
+bool isRecent(std::string_view date, int days) {
+  int d = dayOfDate(date);
+  int t = dayOfDate(dateText());
+  if (d < 0 || t < 0) return false;
+  int a = t - d;
+  return (a >= 0 && a <= days) || (a < 0 && a + 30 <= days);
+}
+
+void showNewsOn(int days, const NewsNames& names, ScreenPort& screen) {
+  if (!env().fileExists(kNewsFile)) return;
+  std::vector<std::string> lines;
+  if (!readTextLines(kNewsFile, &lines)) return;
+  NewsPainter painter(names, screen);
+  bool showing = true;
+  long lastGalaxy = 0;
+  int counter = 0;
+  for (const std::string& text : lines) {
+    if (!showing || !screen.connected()) break;
+    NewsLine n;
+    if (!parseNewsLine(text, &n) || !isRecent(n.date, days)) continue;
+    if (n.galaxy != lastGalaxy && n.event != 10 && n.event != 13) {
+      painter.heading(n);
+      lastGalaxy = n.galaxy;
+      ++counter;
+    }
+    painter.event(n);
+    ++counter;
+    if (counter >= kLinesPerPage) {
+      screen.setColour(15, 0);
+      screen.write("More");
+      if (!screen.askYesNo()) showing = false;
+      counter = 0;
+    }
+  }
+  trimNews(days);
+}
+
+void trimNews(int days) {
+  if (!env().fileExists(kNewsFile)) return;
+  (void)updateTextLines(kNewsFile, [&](std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    kept.reserve(lines.size());
+    for (auto& line : lines) {
+      std::string_view date = std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8));
+      if (isRecent(date, days) || isRecent(date, kKeptDays)) kept.push_back(std::move(line));
+    }
+    if (kept.size() == lines.size()) return false;  // nothing to drop: leave the file alone
+    lines = std::move(kept);
+    return true;
+  });
+}
+
+}  // namespace vt
