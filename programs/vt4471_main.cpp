@@ -1,7 +1,10 @@
-// Entry point of Vt4471.
-#include <cstdio>
+// Entry point of Vt4471, the game door.
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("Vt4471 is not built yet.\n", stderr);
-  return 1;
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return vt::runGame(args);
 }

@@ -1,0 +1,32 @@
+#include "shell/shutdown.h"
+
+#include "door/link.h"
+#include "door/local_notice.h"
+#include "door/output.h"
+#include "platform/env.h"
+#include "shell/visit.h"
+#include "shell/visit_hooks.h"
+
+namespace vt {
+
+int shutDown(GameRun& run) {
+  DoorContext& ctx = run.ctx;
+  if (!carrierPresent(ctx)) {
+    localText("\x1b[2J");
+    localLine("No Carrier Detected");
+    env().sleepMs(500);
+  }
+  writeText("\x1b[0;1;37m ", ctx);
+  if (!ctx.isLocal) linkClose(ctx);
+
+  writeBackOwnShip();
+  storeCurrentPlayerAtExit();
+  if (run.saveOnExit) savePlayerTableAtExit();
+  saveShipyardAtExit();
+
+  localColour(15, 0);
+  localText(".");
+  return 0;
+}
+
+}  // namespace vt

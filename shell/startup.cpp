@@ -1,0 +1,74 @@
+#include "shell/startup.h"
+
+#include "door/door_config.h"
+#include "door/input.h"
+#include "door/link.h"
+#include "door/link_setup.h"
+#include "door/local_notice.h"
+#include "door/output.h"
+#include "door/text_format.h"
+#include "platform/env.h"
+#include "platform/fatal.h"
+#include "platform/signals.h"
+#include "shell/shutdown.h"
+#include "shell/visit.h"
+#include "shell/visit_hooks.h"
+
+namespace vt {
+
+namespace {
+
+void fatalToLocalScreen(const std::string& line) { localLine(line); }
+
+uint64_t clockSeed() {
+  WallTime t = env().now();
+  uint64_t hundredthsOfDay = ((t.hour * 60ull + t.minute) * 60 + t.second) * 100 + t.hundredths;
+  return hundredthsOfDay ^ (static_cast<uint64_t>(env().monotonicMs()) << 24);
+}
+
+}  // namespace
+
+bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) {
+  DoorContext& ctx = run.ctx;
+  installHangUpSignals();
+  setFatalMessageSink(fatalToLocalScreen);
+  startLocalRuntime(run);
+  clearAllianceWork();
+  run.saveOnExit = false;
+  readLocalSoundFlag();
+  resetCurrentPlayer();
+  resetShipState();
+  run.minuteStamp = clockText();
+  loadShipyardAtStart();
+
+  readDoorSetup(args, run.setup);
+
+  openCallerLink(run.setup, ctx);
+
+  applyHandshake(ctx);
+  redrawStatusLine(ctx);
+  if (!loadEmulation("vt4471.EMU", ctx)) {
+    localLine(" Unable to Load vt4471.EMU..");
+    if (!ctx.isLocal) linkClose(ctx);
+    *exitCode = 0;
+    return false;
+  }
+  ctx.hangUp = false;
+  env().seedRandom(clockSeed());
+  ctx.menusOn = true;
+  run.shipyardDraw = static_cast<int>(env().random(20)) + 1;
+
+  clearScreen(ctx);
+  redrawStatusLine(ctx);
+  return true;
+}
+
+int runGame(const std::vector<std::string>& args) {
+  GameRun run;
+  int exitCode = 0;
+  if (!startUp(args, run, &exitCode)) return exitCode;
+  runVisit(run);
+  return shutDown(run);
+}
+
+}  // namespace vt
