@@ -6,7 +6,7 @@
 #include "door/text_format.h"
 #include "platform/env.h"
 #include "reports/reports.h"
-#include "shell/message_screens.h"
+#include "store/player_messages.h"
 #include "shell/name_prompts.h"
 #include "shell/pending_parts.h"
 #include "shell/ship_loop.h"
@@ -54,7 +54,7 @@ void firstVisitOfDay(DoorContext& ctx) {
   player.LossCode = 0;
   dailyArrival(ctx);
   if (!visitGoesOn(ctx)) return;
-  showPlayerMessages(ctx);
+  showPlayerMessages(storeState().player.PlayerNo, ctx);
   writeLine("", ctx);
   writeLine("\x1b[0;1;37m", ctx);
   writeLine("\x1b[14C Vantra Daily Log....", ctx);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "door/door_context.h"
+#include "shell/visit_hooks.h"  // redrawStatusLine
 
 namespace vt {
 
@@ -13,8 +14,9 @@ namespace vt {
 void dailyArrival(DoorContext& ctx);
 void creditsExchange(DoorContext& ctx);
 void shipyard(DoorContext& ctx);
-// Row 25 of the local screen.
-void redrawStatusLine(DoorContext& ctx);
+// The cursor of the sysop's local screen.
+int localCursorColumn();
+int localCursorRow();
 // The local sound switch, kept in LocSnd.Flg.
 void setLocalSound(bool on);
 // The sysop's split-screen chat; clears chatRequested.
