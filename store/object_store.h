@@ -45,8 +45,11 @@ bool isRecordNoFreed(ObjectKind kind, int32_t number);
 // Lowers the counter by one (maintenance run, when a promised record cannot be read).
 void lowerIssuedCount(ObjectKind kind);
 
-// Used by the multi-node stress test to show what the locks prevent: numbering without locks and
-// whole-file rewrites in place, as the single-node original did. Never set in the game.
-void setUnsafeNumberingForTest(bool unsafe);
+// Writes a record this run has held since it read `base`, merged field by field with what the file now
+// holds (store_merge.h). Returns false, writing nothing, when another node destroyed, captured or
+// replaced the object meanwhile; `mine` then holds the record as it now is on disk. On success `mine`
+// holds the merged record that was written.
+bool saveObjectRecord(ObjectKind kind, const ObjectRecord& base, ObjectRecord& mine);
+bool saveDeviceRecord(ObjectKind kind, const DeviceRecord& base, DeviceRecord& mine);
 
 }  // namespace vt

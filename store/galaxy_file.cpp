@@ -1,0 +1,78 @@
+// Galaxy.dta: 100 blocks of 12000 bytes, read and written one block at a time under the file's lock.
+// A write merges the block cell by cell with what other nodes saved since this node read it
+// (store_merge.cpp), so moving one ship never erases another node's ship.
+#include <memory>
+#include <vector>
+
+#include "platform/env.h"
+#include "platform/fatal.h"
+#include "store/galaxy_map.h"
+#include "store/object_store.h"
+#include "store/store_merge.h"
+
+namespace vt {
+
+namespace {
+constexpr const char* kGalaxyFile = "Galaxy.dta";
+
+void check(const Status& s) {
+  if (!s.ok()) stopWithRuntimeError(s);
+}
+
+bool validGalaxy(int g) { return g >= 1 && g <= kGalaxies; }
+
+// Decodes what the file holds of galaxy g over `cells` (bytes the file does not reach keep their value).
+void readBlock(File& f, int g, GalaxyCells& cells) {
+  std::vector<uint8_t> buf(kGalaxyBlockSize);
+  std::size_t got = 0;
+  check(f.readAt(static_cast<uint64_t>(g - 1) * kGalaxyBlockSize, buf.data(), buf.size(), &got));
+  decodeGalaxyCells(buf.data(), got, cells);
+}
+}  // namespace
+
+void readGalaxy(int g, GalaxyMap& map) {
+  if (!env().fileExists(kGalaxyFile) || !validGalaxy(g)) return;
+  map.GalaxyNo = g;
+  std::unique_ptr<File> f;
+  check(env().openFile(kGalaxyFile, {.lock = LockMode::Shared}, &f));
+  readBlock(*f, g, map.cells);
+  map.base = map.cells;
+  map.hasBase = true;
+}
+
+void writeGalaxy(GalaxyMap& map) {
+  if (!env().fileExists(kGalaxyFile) || !validGalaxy(map.GalaxyNo)) return;
+  std::unique_ptr<File> f;
+  OpenOptions o{.write = true, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive};
+  check(env().openFile(kGalaxyFile, o, &f));
+  GalaxyCells result = map.cells;
+  if (map.hasBase && !lastWriterWins()) {
+    GalaxyCells theirs = map.base;
+    readBlock(*f, map.GalaxyNo, theirs);
+    result = mergeGalaxyCells(map.base, map.cells, theirs);
+  }
+  std::vector<uint8_t> buf(kGalaxyBlockSize);
+  encodeGalaxyCells(result, buf.data());
+  check(f->writeAt(static_cast<uint64_t>(map.GalaxyNo - 1) * kGalaxyBlockSize, buf.data(), buf.size()));
+  map.cells = result;
+  map.base = result;
+  map.hasBase = true;
+}
+
+int placeAndSave(ObjectKind kind, int32_t recordNo, uint8_t cloaked, OwnerCode owner, int sector, int cell,
+                 GalaxyMap& map) {
+  int placed = placeInMap(kind, recordNo, cloaked, owner, sector, cell, map);
+  writeGalaxy(map);
+  if (placed != 0) {
+    int now = findCell(sector, kind, recordNo, map);
+    if (now != 0) placed = now;
+  }
+  return placed;
+}
+
+void clearAndSave(int sector, int cell, GalaxyMap& map) {
+  clearCell(sector, cell, map);
+  writeGalaxy(map);
+}
+
+}  // namespace vt

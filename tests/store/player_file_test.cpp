@@ -1,0 +1,305 @@
+// The player file: creation, the purge, look-ups, owner names, and saves that keep other nodes' changes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/real6.h"
+#include "store/galaxy_map.h"
+#include "store/object_store.h"
+#include "store/player_file.h"
+#include "store/store_report.h"
+#include "store/store_state.h"
+#include "support/test_env.h"
+
+namespace vt {
+namespace {
+
+using testing::TestEnv;
+
+std::vector<std::string> g_lines;
+void capture(std::string_view l) { g_lines.emplace_back(l); }
+
+class Players : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetStoreState();
+    g_lines.clear();
+    setLocalMessageSink(capture);
+  }
+  void TearDown() override { setLocalMessageSink(nullptr); }
+
+  PlayerRecord seated(int slot, const char* name, const char* date = "12/01/26") {
+    PlayerRecord p;
+    resetPlayerRecord(p);
+    p.PlayerNo = slot;
+    p.UserName = name;
+    p.Alias = name;
+    p.LastPlayed = date;
+    return p;
+  }
+  void writeTable(const PlayerTable& t, int count) {
+    std::string bytes(kPlayerFileSize, '\0');
+    encodePlayerTable(t, reinterpret_cast<uint8_t*>(bytes.data()));
+    env.writeFile("Player.dta", bytes);
+    env.writeFile("Player.cnt", std::to_string(count) + "\r\n");
+  }
+  PlayerTable diskTable() {
+    PlayerTable t{};
+    std::string bytes = env.readFile("Player.dta");
+    decodePlayerTable(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), t);
+    return t;
+  }
+  TestEnv env;
+};
+
+TEST_F(Players, MissingFileIsCreatedFresh) {
+  EXPECT_FALSE(loadPlayers());
+  std::string bytes = env.readFile("Player.dta");
+  ASSERT_EQ(bytes.size(), 9300u);
+  EXPECT_EQ(env.readFile("Player.cnt"), "0\r\n");
+  PlayerTable t = diskTable();
+  for (int n = 1; n <= 100; ++n) {
+    EXPECT_EQ(t[n].PlayerNo, 0);
+    EXPECT_EQ(t[n].Credits, 10000.0);
+    EXPECT_EQ(t[n].LastPlayed, "12/16/26");
+  }
+  EXPECT_TRUE(loadPlayers());
+  EXPECT_EQ(storeState().playerCount, 0);
+}
+
+TEST_F(Players, Staleness) {
+  struct Case {
+    const char* date;
+    int month;
+    bool stale;
+  } cases[] = {{"01/05/26", 5, true}, {"02/28/26", 5, false}, {"10/01/25", 2, true},
+               {"11/30/25", 2, false}, {"05/01/25", 5, false}, {"", 5, true}};
+  for (const Case& c : cases) EXPECT_EQ(isStale(c.date, c.month), c.stale) << c.date << " " << c.month;
+}
+
+TEST_F(Players, PurgeRemovesOnlyTheFirstStalePlayer) {
+  PlayerTable t{};
+  t[2] = seated(2, "Old One", "06/01/26");
+  t[3] = seated(3, "Current", "12/01/26");
+  t[5] = seated(5, "Old Two", "01/01/26");
+  t[5].Experience = 77;
+  writeTable(t, 5);
+  loadPlayers();
+  purgeAndSavePlayers();
+  PlayerTable d = diskTable();
+  EXPECT_EQ(d[2].PlayerNo, 0);
+  EXPECT_EQ(d[2].UserName, "");
+  EXPECT_EQ(d[2].Credits, -10.0);
+  EXPECT_EQ(d[2].LastPlayed, "12/16/26");
+  EXPECT_EQ(d[3].PlayerNo, 3);
+  EXPECT_EQ(d[5].PlayerNo, 5);
+  EXPECT_EQ(env.readFile("Player.cnt"), "5\r\n");
+  EXPECT_NE(std::find(g_lines.begin(), g_lines.end(), "Removing Old One"), g_lines.end());
+}
+
+TEST_F(Players, FindByUserNameIsCaseExactAndLoadsTheShip) {
+  PlayerTable t{};
+  t[4] = seated(4, "Jane Doe");
+  t[4].ShipNo = 2;
+  writeTable(t, 4);
+  ObjectRecord ship;
+  ship.RecordNo = 2;
+  ship.Name = "Rossinante";
+  writeObjectRecord(ObjectKind::Ship, ship);
+  loadPlayers();
+  EXPECT_FALSE(findPlayerByUserName("jane doe"));
+  EXPECT_TRUE(findPlayerByUserName("Jane Doe"));
+  EXPECT_EQ(storeState().player.PlayerNo, 4);
+  EXPECT_EQ(storeState().ship.Name, "Rossinante");
+  env.writeFile("Player.cnt", "0\r\n");
+  loadPlayers();
+  EXPECT_FALSE(findPlayerByUserName("Jane Doe"));
+}
+
+TEST_F(Players, FreeSlots) {
+  PlayerTable t{};
+  for (int n = 1; n <= 100; ++n) t[n] = seated(n, ("P" + std::to_string(n)).c_str());
+  t[37].PlayerNo = 0;
+  writeTable(t, 100);
+  loadPlayers();
+  EXPECT_EQ(findFreeSlot(), 37);
+  t[37] = seated(37, "Late");
+  writeTable(t, 100);  // another node seated someone there meanwhile
+  EXPECT_EQ(findFreeSlot(), 0);
+}
+
+TEST_F(Players, DamagedFilesGiveSafeDefaults) {
+  PlayerTable t{};
+  t[1] = seated(1, "First");
+  t[2] = seated(2, "Second");
+  writeTable(t, 2);
+  env.writeFile("Player.dta", env.readFile("Player.dta").substr(0, 100));
+  env.writeFile("Player.cnt", "lots\r\n");
+  EXPECT_TRUE(loadPlayers());
+  EXPECT_EQ(g_lines.back(), "I/O error...#5");
+  EXPECT_EQ(storeState().players[1].UserName, "First");
+  EXPECT_EQ(storeState().players[2].PlayerNo, 0);
+  EXPECT_EQ(storeState().playerCount, 1);
+  purgeAndSavePlayers();
+  EXPECT_EQ(env.readFile("Player.dta").size(), 9300u);
+  EXPECT_EQ(diskTable()[1].UserName, "First");
+}
+
+TEST_F(Players, OversizedFileKeepsItsTail) {
+  PlayerTable t{};
+  t[1] = seated(1, "First");
+  writeTable(t, 1);
+  env.writeFile("Player.dta", env.readFile("Player.dta") + "TAIL");
+  loadPlayers();
+  purgeAndSavePlayers();
+  std::string bytes = env.readFile("Player.dta");
+  EXPECT_EQ(bytes.size(), 9304u);
+  EXPECT_EQ(bytes.substr(9300), "TAIL");
+}
+
+TEST_F(Players, SaveKeepsAnotherNodesChanges) {
+  PlayerTable t{};
+  t[1] = seated(1, "Alice");
+  t[2] = seated(2, "Bob");
+  t[1].Credits = 1000;
+  writeTable(t, 2);
+  loadPlayers();
+  // Another node: Alice earns 500 and Bob renames himself, and it saves.
+  t[1].Credits = 1500;
+  t[2].Alias = "Robert";
+  writeTable(t, 2);
+  // This node: Alice spends 200 and gains experience.
+  StoreState& st = storeState();
+  st.players[1].Credits -= 200;
+  st.players[1].Experience += 5;
+  purgeAndSavePlayers();
+  PlayerTable d = diskTable();
+  EXPECT_EQ(d[1].Credits, 1300);
+  EXPECT_EQ(d[1].Experience, 15);
+  EXPECT_EQ(d[2].Alias, "Robert");
+  EXPECT_EQ(st.players[2].Alias, "Robert");
+}
+
+TEST_F(Players, StrangersOnTwoNodesGetTwoSlots) {
+  loadPlayers();
+  uint8_t slot = findFreeSlot();
+  ASSERT_EQ(slot, 1);
+  // Another node seated someone in slot 1 meanwhile.
+  PlayerTable t = diskTable();
+  t[1] = seated(1, "Other");
+  writeTable(t, 1);
+  StoreState& st = storeState();
+  st.player.PlayerNo = slot;
+  st.player.UserName = "Me";
+  st.player.Alias = "Me";
+  st.ship.Name = "Mine";
+  env.writeFile("Ship.ndx", "0\r\n");
+  giveNewShip(false, st.player);
+  ASSERT_TRUE(storeCurrentPlayer());
+  EXPECT_EQ(st.player.PlayerNo, 2);
+  PlayerTable d = diskTable();
+  EXPECT_EQ(d[1].UserName, "Other");
+  EXPECT_EQ(d[2].UserName, "Me");
+  EXPECT_EQ(env.readFile("Player.cnt"), "2\r\n");
+  ObjectRecord ship;
+  readObjectRecord(ObjectKind::Ship, st.player.ShipNo, ship);
+  EXPECT_EQ(ship.Owner, 2);
+}
+
+TEST_F(Players, NewShipOutfits) {
+  loadPlayers();
+  StoreState& st = storeState();
+  PlayerRecord p = seated(6, "Sam");
+  p.Alliance = 3;
+  giveNewShip(false, p);  // no Ship.ndx: number 1
+  EXPECT_EQ(p.ShipNo, 1);
+  ObjectRecord s;
+  readObjectRecord(ObjectKind::Ship, 1, s);
+  EXPECT_EQ(s.Owner, 6);
+  EXPECT_EQ(s.Alliance, 3);
+  EXPECT_EQ(s.Class, 1);
+  EXPECT_EQ(s.Strength, 100);
+  EXPECT_GE(s.item(ItemKind::StormTroopers), 250);
+  EXPECT_LE(s.item(ItemKind::StormTroopers), 749);
+  EXPECT_EQ(s.item(ItemKind::Shields), 250);
+  EXPECT_EQ(s.item(ItemKind::WarpEngines), 990);
+  env.writeFile("Ship.ndx", "8\r\n");
+  giveNewShip(true, p);
+  readObjectRecord(ObjectKind::Ship, 9, s);
+  EXPECT_EQ(s.item(ItemKind::CrewMembers), 5);
+  EXPECT_EQ(s.item(ItemKind::StormTroopers), 0);
+  EXPECT_EQ(s.item(ItemKind::FuelUnits), 50);
+  EXPECT_EQ(s.item(ItemKind::LifeSupports), 10);
+  EXPECT_EQ(s.item(ItemKind::Photons), 0);
+  EXPECT_EQ(s.item(ItemKind::HyperDrives), 1);
+  EXPECT_EQ(st.ship, s);
+}
+
+TEST_F(Players, ShipOnAndOffTheMap) {
+  env.writeFile("Galaxy.dta", std::string(kGalaxyFileSize, '\0'));
+  StoreState& st = storeState();
+  st.player = seated(3, "Kim");
+  st.player.ShipNo = 12;
+  st.player.Sector = 9;
+  st.player.Cloaked = 1;
+  readGalaxy(st.player.Galaxy, st.galaxy);
+  st.galaxy.at(9, 20) = MapCell{1, ObjectKind::Planet, 0, 0};
+  writeGalaxy(st.galaxy);
+  st.Position = 20;
+  putShipOnMap();
+  EXPECT_EQ(st.Position, 21);
+  GalaxyMap disk;
+  readGalaxy(st.player.Galaxy, disk);
+  EXPECT_EQ(disk.at(9, 21), (MapCell{12, ObjectKind::Ship, 1, 3}));
+  EXPECT_EQ(takeShipOffMap(), 21);
+  EXPECT_EQ(st.player.Cloaked, 0);
+  readGalaxy(st.player.Galaxy, disk);
+  EXPECT_EQ(disk.at(9, 21), MapCell{});
+  EXPECT_LT(takeShipOffMap(), 30);
+}
+
+TEST_F(Players, OwnerNamesAndAttitudes) {
+  StoreState& st = storeState();
+  st.players[7].Alias = "Kirk   ";
+  st.players[7].Alignment = 4;
+  EXPECT_EQ(ownerName(0), "Un-Known");
+  EXPECT_EQ(ownerName(7), "Kirk");
+  EXPECT_EQ(ownerName(8), "Dead Player");
+  EXPECT_EQ(ownerName(-17), "\x1b[31m Primary Objective Owned by Kirk");
+  EXPECT_EQ(ownerName(249), "\x1b[31m Primary Objective");
+  EXPECT_EQ(ownerName(-6), "The Cardassians");
+  EXPECT_EQ(ownerName(255), "The Vulcans");
+  EXPECT_EQ(ownerName(120), "Un-Claimed");
+  st.player.Alignment = 27;
+  EXPECT_EQ(ownerAttitude(254), 22);
+  st.player.Alignment = -3;
+  EXPECT_EQ(ownerAttitude(254), -18);
+  EXPECT_EQ(ownerAttitude(7), 4 * -2 % 50);
+  EXPECT_EQ(ownerAttitude(200), 0);
+}
+
+TEST_F(Players, ControlAndCredits) {
+  StoreState& st = storeState();
+  st.player.PlayerNo = 7;
+  st.player.Alliance = 2;
+  EXPECT_FALSE(controlsCurrentObject());
+  st.objectKind = ObjectKind::Planet;
+  st.object.Owner = -17;
+  EXPECT_TRUE(controlsCurrentObject());
+  st.object.Owner = 9;
+  st.object.Alliance = 2;
+  EXPECT_TRUE(controlsCurrentObject());
+  st.objectKind = ObjectKind::Mine;
+  st.device.Owner = 9;
+  EXPECT_FALSE(controlsCurrentObject());
+  PlayerRecord p;
+  p.Credits = 1999999990.0;
+  addCredits(10, p);
+  EXPECT_EQ(p.Credits, 1999999990.0);
+  addCredits(9, p);
+  EXPECT_EQ(p.Credits, 1999999999.0);
+}
+
+}  // namespace
+}  // namespace vt
