@@ -123,6 +123,7 @@ StatusField statusField(int item) {
 
 std::string statusText(int item, uint16_t value) {
   StatusField field = statusField(item);
+  if (field.column == 0) return {};
   switch (field.style) {
     case StatusField::Style::Amount: return colourCode(amountColour(value)) + intText(value, 5);
     case StatusField::Style::Cyan: return colourCode(11) + intText(value, 5);
