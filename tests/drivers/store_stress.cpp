@@ -1,0 +1,305 @@
+// Several nodes on one game directory: each process started with `run` hammers the universe files with
+// record-number allocations and frees, record writes, galaxy cell changes and player-table saves, and
+// logs what it did; `check` then verifies that nothing was lost or issued twice.
+//
+//   store_stress setup <dir> <workers>
+//   store_stress run   <dir> <worker 1..64> <operations> [--lww]
+//   store_stress check <dir> <workers>
+//
+// --lww switches the store to the single-node original's last-writer-wins behaviour (no locks, no
+// merge), to show that the check catches what it loses.
+//
+// The news file (appends and showings) belongs to the store of small state files; its operations join
+// this driver as a further operation kind once that store is in the tree (see kNewsHook below).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos_text.h"
+#include "platform/env.h"
+#include "store/galaxy_map.h"
+#include "store/object_store.h"
+#include "store/player_file.h"
+#include "store/store_merge.h"
+#include "store/store_state.h"
+
+using namespace vt;
+
+namespace {
+
+constexpr int kBankSlot = 100;       // every worker adds credits to this slot
+constexpr int kGalaxy = 1;           // every worker works in this galaxy ...
+constexpr int kSharedSectors = 4;    // ... in these sectors, so cells collide
+constexpr int kMaxPlaced = 4;        // objects a worker keeps on the map at once
+
+std::string logName(int w) { return "stress" + std::to_string(w) + ".log"; }
+std::string shipName(int w) { return "W" + std::to_string(w); }
+
+int usage() {
+  std::fprintf(stderr, "usage: store_stress setup|run|check <dir> ...\n");
+  return 2;
+}
+
+int setup(int workers) {
+  std::string zeros(kGalaxyFileSize, '\0');
+  if (!env().replaceFile("Galaxy.dta", zeros).ok()) return 1;
+  env().replaceFile("Ship.ndx", "0\r\n");
+  env().replaceFile("Ship.dta", "");
+  PlayerTable t{};
+  for (int n = 1; n <= kPlayerSlots; ++n) {
+    resetPlayerRecord(t[n]);
+    if (n <= workers || n == kBankSlot) {
+      t[n].PlayerNo = n;
+      t[n].UserName = "Player " + std::to_string(n);
+      t[n].Alias = t[n].UserName.str();
+      t[n].Experience = 0;
+      t[n].Credits = 0;
+    }
+  }
+  std::string bytes(kPlayerFileSize, '\0');
+  encodePlayerTable(t, reinterpret_cast<uint8_t*>(bytes.data()));
+  env().replaceFile("Player.dta", bytes);
+  env().replaceFile("Player.cnt", "100\r\n");
+  return 0;
+}
+
+struct Worker {
+  int id;
+  std::vector<std::string> log;
+  std::set<uint16_t> live;                 // record numbers this worker holds
+  std::map<uint16_t, int> placed;          // map object number -> sector
+  int nextObject = 0;
+  int experience = 0, credits = 0;
+  bool tableHeld = false;
+
+  uint32_t rnd(uint32_t n) { return env().random(n); }
+
+  void allocate() {
+    uint16_t n = allocateRecordNo(ObjectKind::Ship);
+    log.push_back("A " + std::to_string(n));
+    live.insert(n);
+    ObjectRecord r;
+    r.Name = shipName(id);
+    r.RecordNo = n;
+    r.Owner = static_cast<OwnerCode>(id);
+    writeObjectRecord(ObjectKind::Ship, r);
+  }
+  void release() {
+    if (live.empty()) return allocate();
+    auto it = std::next(live.begin(), rnd(static_cast<uint32_t>(live.size())));
+    uint16_t n = *it;
+    live.erase(it);
+    // Freed before the number goes back on the list, as a destroyed object is.
+    freeRecordNo(ObjectKind::Ship, n);
+    log.push_back("F " + std::to_string(n));
+  }
+  void touchRecord() {
+    if (live.empty()) return allocate();
+    uint16_t n = *std::next(live.begin(), rnd(static_cast<uint32_t>(live.size())));
+    ObjectRecord base;
+    readObjectRecord(ObjectKind::Ship, n, base);
+    ObjectRecord mine = base;
+    mine.Strength = static_cast<uint16_t>(mine.Strength + 1);
+    saveObjectRecord(ObjectKind::Ship, base, mine);
+  }
+  void changeCell() {
+    GalaxyMap& m = storeState().galaxy;
+    if (m.GalaxyNo != kGalaxy || rnd(8) == 0) readGalaxy(kGalaxy, m);
+    if (!placed.empty() && (placed.size() >= kMaxPlaced || rnd(2) == 0)) {
+      auto it = std::next(placed.begin(), rnd(static_cast<uint32_t>(placed.size())));
+      int cell = findCell(it->second, ObjectKind::Probe, it->first, m);
+      if (cell == 0) {
+        log.push_back("LOST " + std::to_string(it->first));
+      } else {
+        clearAndSave(it->second, cell, m);
+      }
+      placed.erase(it);
+      return;
+    }
+    uint16_t number = static_cast<uint16_t>(id * 1000 + nextObject++ % 1000);
+    int sector = 1 + static_cast<int>(rnd(kSharedSectors));
+    placeAndSave(ObjectKind::Probe, number, 0, static_cast<OwnerCode>(id), sector, 1 + static_cast<int>(rnd(48)), m);
+    placed[number] = sector;
+  }
+  void playerTable() {
+    StoreState& st = storeState();
+    if (!tableHeld) {
+      loadPlayers();
+      tableHeld = true;
+    }
+    st.players[id].Experience += 1;
+    st.players[kBankSlot].Credits += 1;
+    ++experience;
+    ++credits;
+    if (rnd(3) == 0) {  // the caller leaves: the table is written back
+      purgeAndSavePlayers();
+      tableHeld = false;
+    }
+  }
+  void finish() {
+    if (tableHeld) purgeAndSavePlayers();
+    for (auto& [number, sector] : placed) log.push_back("P " + std::to_string(number) + " " + std::to_string(sector));
+    log.push_back("X " + std::to_string(experience) + " " + std::to_string(credits));
+  }
+};
+
+// Where the news operations (append a line, show the news) join the mix.
+constexpr bool kNewsHook = false;
+
+int run(int id, int operations) {
+  env().seedRandom(0x4471ull * static_cast<uint64_t>(id) + 17);
+  Worker w{id};
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < operations; ++i) {
+    switch (w.rnd(kNewsHook ? 6 : 5)) {
+      case 0: w.allocate(); break;
+      case 1: w.release(); break;
+      case 2: w.touchRecord(); break;
+      case 3: w.changeCell(); break;
+      case 4: w.playerTable(); break;
+      default: break;
+    }
+  }
+  w.finish();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (uint16_t n : w.live) w.log.push_back("L " + std::to_string(n));
+  std::string text;
+  for (auto& l : w.log) text += l + "\n";
+  env().replaceFile(logName(id), text);
+  std::printf("%d operations in %.3f s\n", operations, seconds);
+  return 0;
+}
+
+int check(int workers) {
+  int failures = 0;
+  auto fail = [&](const std::string& what) {
+    if (++failures <= 20) std::fprintf(stderr, "FAIL: %s\n", what.c_str());
+  };
+  std::map<uint16_t, int> liveOwner;
+  std::map<int, std::map<uint16_t, int>> placed;
+  int64_t experienceOf[kPlayerSlots + 1] = {};
+  int64_t credits = 0;
+  for (int w = 1; w <= workers; ++w) {
+    std::vector<std::string> lines;
+    if (!readTextLines(logName(w), &lines).ok()) {
+      fail("no log of worker " + std::to_string(w));
+      continue;
+    }
+    for (const std::string& line : lines) {
+      std::istringstream in(line);
+      std::string tag;
+      in >> tag;
+      if (tag == "L") {
+        int n;
+        in >> n;
+        if (liveOwner.count(n)) fail("number " + std::to_string(n) + " held by workers " +
+                                     std::to_string(liveOwner[n]) + " and " + std::to_string(w));
+        liveOwner[n] = w;
+      } else if (tag == "A") {
+        int n;
+        in >> n;
+        if (n == 0) fail("allocation returned 0");
+      } else if (tag == "P") {
+        int n, s;
+        in >> n >> s;
+        placed[w][static_cast<uint16_t>(n)] = s;
+      } else if (tag == "X") {
+        in >> experienceOf[w];
+        int64_t c;
+        in >> c;
+        credits += c;
+      } else if (tag == "LOST") {
+        fail("worker " + std::to_string(w) + " lost its map object " + line.substr(5));
+      }
+    }
+  }
+  // Numbers: each live or free exactly once, none beyond the counter, none missing below it.
+  std::vector<std::string> del, ndx;
+  readTextLines("Ship.del", &del);
+  readTextLines("Ship.ndx", &ndx);
+  int count = ndx.empty() ? -1 : std::atoi(ndx[0].c_str());
+  if (ndx.size() != 1) fail("Ship.ndx does not hold one line");
+  std::map<int, int> freeCount;
+  for (const std::string& l : del) {
+    int n = std::atoi(l.c_str());
+    if (std::to_string(n) != l) fail("junk in Ship.del: '" + l + "'");
+    if (++freeCount[n] == 2) fail("number " + l + " listed twice in Ship.del");
+    if (liveOwner.count(n)) fail("number " + l + " both free and held by worker " + std::to_string(liveOwner[n]));
+  }
+  for (int n = 1; n <= count; ++n)
+    if (!liveOwner.count(n) && !freeCount.count(n)) fail("number " + std::to_string(n) + " lost");
+  for (auto& [n, w] : liveOwner) {
+    if (n > count) fail("number " + std::to_string(n) + " beyond the counter");
+    ObjectRecord r;
+    readObjectRecord(ObjectKind::Ship, n, r);
+    if (r.RecordNo != n || !(r.Name == shipName(w)))
+      fail("record " + std::to_string(n) + " of worker " + std::to_string(w) + " holds " + r.Name.str());
+  }
+  if (env().fileExists("Ship.tmp")) fail("Ship.tmp left behind");
+  std::string ships;
+  readWholeFile("Ship.dta", &ships);
+  if (ships.size() % ObjectRecord::kSize != 0) fail("Ship.dta is not whole records");
+
+  // The map: every object a worker still has placed stands once in its sector; nothing else is there.
+  std::string galaxy;
+  readWholeFile("Galaxy.dta", &galaxy);
+  if (galaxy.size() != kGalaxyFileSize) fail("Galaxy.dta has " + std::to_string(galaxy.size()) + " bytes");
+  GalaxyMap m;
+  readGalaxy(kGalaxy, m);
+  std::map<int, int> seen;
+  for (int s = 1; s <= kSectors; ++s)
+    for (int c = 1; c <= kCellsPerSector; ++c)
+      if (m.at(s, c).Kind == ObjectKind::Probe) {
+        int n = m.at(s, c).RecordNo;
+        int w = n / 1000;
+        if (!placed[w].count(static_cast<uint16_t>(n)) || placed[w][static_cast<uint16_t>(n)] != s)
+          fail("stray map object " + std::to_string(n) + " in sector " + std::to_string(s));
+        if (++seen[n] == 2) fail("map object " + std::to_string(n) + " twice");
+      }
+  for (auto& [w, objects] : placed)
+    for (auto& [n, s] : objects)
+      if (!seen.count(n)) fail("map object " + std::to_string(n) + " of worker " + std::to_string(w) + " lost");
+
+  // The player table: every increment of every worker arrived.
+  std::string table;
+  readWholeFile("Player.dta", &table);
+  if (table.size() != kPlayerFileSize) fail("Player.dta has " + std::to_string(table.size()) + " bytes");
+  PlayerTable t{};
+  decodePlayerTable(reinterpret_cast<const uint8_t*>(table.data()), table.size(), t);
+  for (int w = 1; w <= workers; ++w)
+    if (t[w].Experience != experienceOf[w])
+      fail("slot " + std::to_string(w) + " experience " + std::to_string(t[w].Experience) + ", expected " +
+           std::to_string(experienceOf[w]));
+  if (t[kBankSlot].Credits != static_cast<double>(credits))
+    fail("bank slot credits " + std::to_string(t[kBankSlot].Credits) + ", expected " + std::to_string(credits));
+  std::vector<std::string> cnt;
+  readTextLines("Player.cnt", &cnt);
+  if (cnt.size() != 1 || cnt[0] != "100") fail("Player.cnt damaged");
+  if (failures > 0) std::fprintf(stderr, "%d failures\n", failures);
+  else std::printf("all invariants hold\n");
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) return usage();
+  std::string mode = argv[1];
+  std::unique_ptr<Env> posix = newPosixEnv(argv[2]);
+  setEnv(posix.get());
+  int n = std::atoi(argv[3]);
+  if (mode == "setup") return setup(n);
+  if (mode == "check") return check(n);
+  if (mode == "run" && argc >= 5) {
+    if (argc >= 6 && std::string(argv[5]) == "--lww") setLastWriterWinsForTest(true);
+    return run(n, std::atoi(argv[4]));
+  }
+  return usage();
+}
