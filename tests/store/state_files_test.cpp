@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "platform/real6.h"
+#include "failing_env.h"
 #include "recording_screen.h"
 #include "store/state_files.h"
 #include "support/test_env.h"
@@ -82,20 +83,11 @@ TEST(ShipyardList, DamagedFileSizesReadSafely) {
   EXPECT_EQ(env.readFile("Pllist.Dta").size(), 98u);
 }
 
-// A disk that refuses every rewrite.
-class FullDisk : public ForwardingEnv {
- public:
-  explicit FullDisk(Env* e) : ForwardingEnv(e) {}
-  Status replaceFile(std::string_view n, std::string_view) override {
-    return Status::error(kDiskWriteError, "write", n);
-  }
-};
-
 TEST(ShipyardListDeathTest, RefusedSaveStopsWithTheRuntimeErrorNumber) {
   TestEnv env;
   EXPECT_EXIT(
       {
-        FullDisk full(&env);
+        testing::FullDiskEnv full(&env);
         setEnv(&full);
         loadShipyardList();
         saveShipyardList();
