@@ -18,8 +18,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 play: build
-	scripts/prepare-game.sh $(BUILD) game
-	cd game && ../$(BUILD)/Vt4471 $(PLAYER)
+	scripts/prepare-game.sh $(BUILD) game "$(PLAYER)"
+	cd game && $(abspath $(BUILD))/Vt4471 $(PLAYER)
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON

@@ -174,7 +174,8 @@ DoorSetupResult prepareDoorSetup(const std::vector<std::string>& args) {
 
 void readDoorSetup(const std::vector<std::string>& args, DoorSetup& out) {
   DoorSetupResult r = prepareDoorSetup(args);
-  for (const auto& line : r.notices) localLine(line);
+  setNotesToStandardError(r.setup.launch.stdioLink);
+  for (const auto& line : r.notices) localNote(line);
   if (r.exitCode >= 0) {
     std::fflush(nullptr);
     std::exit(r.exitCode);

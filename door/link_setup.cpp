@@ -1,12 +1,8 @@
-// Until the standard I/O and socket links exist, only the classic set-up runs.
+// Until the serial, standard I/O and socket links exist, no port opens and every run is local.
 #include "door/link_setup.h"
-
-#include "door/output.h"
 
 namespace vt {
 
-void openCallerLink(const DoorSetup& setup, DoorContext& ctx) {
-  setUpLink(setup.comPort, setup.lineSpeed, setup.config, setup.local, setup.nodeNumber, ctx);
-}
+bool openLinkForPort(uint8_t port, DoorContext& ctx) { return false; }
 
 }  // namespace vt

@@ -1,13 +1,14 @@
-// Opening the caller's link at start-up from what the door's setup found: a serial port, standard
-// input and output ("/STDIO"), a DOOR32.SYS telnet socket, or none in a local run.
+// Opening the caller's link for a port at start-up.
 #pragma once
 
-#include "door/door_config.h"
+#include <cstdint>
+
 #include "door/door_context.h"
 
 namespace vt {
 
-// Copies the configuration into ctx and opens the link; a link that cannot be opened makes the run local.
-void openCallerLink(const DoorSetup& setup, DoorContext& ctx);
+// Opens the link of `port` (1..8) for the caller described by ctx (its configuration is already in
+// ctx.config). Returns false when it cannot be opened; the run then becomes local.
+bool openLinkForPort(uint8_t port, DoorContext& ctx);
 
 }  // namespace vt

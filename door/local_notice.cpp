@@ -1,13 +1,19 @@
 #include "door/local_notice.h"
 
+#include <cstdio>
 #include <string>
 
 #include "door/door_context.h"
 #include "door/output.h"
+#include "platform/console_terminal.h"
+#include "platform/terminal_painter.h"
 
 namespace vt {
 
 namespace {
+
+bool g_notesToStderr = false;
+
 // A context without a link: the output operations then reach the local screen only.
 DoorContext localOnly() {
   DoorContext ctx;
@@ -16,6 +22,7 @@ DoorContext localOnly() {
   ctx.colourEnabled = true;
   return ctx;
 }
+
 }  // namespace
 
 void localText(std::string_view text) {
@@ -34,6 +41,25 @@ void localColour(int foreground, int background) {
   if (foreground & 8) seq += "1;";
   seq += std::to_string(30 + kAnsi[foreground & 7]) + ";" + std::to_string(40 + kAnsi[background & 7]) + "m";
   localText(seq);
+}
+
+void setNotesToStandardError(bool on) { g_notesToStderr = on; }
+
+void localNote(std::string_view line) {
+  localLine(line);
+  keepNoteForExit(line);
+}
+
+void keepNoteForExit(std::string_view line) {
+  if (painterActive()) {
+    // The local screen goes with the alternate screen at exit: the line is shown again after it.
+    consoleAddExitNote(std::string(line));
+    return;
+  }
+  std::FILE* out = g_notesToStderr ? stderr : stdout;
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fputc('\n', out);
+  std::fflush(out);
 }
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include "door/local_notice.h"
 #include "door/output.h"
 #include "platform/env.h"
+#include "platform/terminal_painter.h"
 #include "shell/visit.h"
 #include "shell/visit_hooks.h"
 
@@ -14,6 +15,7 @@ int shutDown(GameRun& run) {
   if (!carrierPresent(ctx)) {
     localText("\x1b[2J");
     localLine("No Carrier Detected");
+    paintNow();
     env().sleepMs(500);
   }
   writeText("\x1b[0;1;37m ", ctx);
@@ -26,6 +28,7 @@ int shutDown(GameRun& run) {
 
   localColour(15, 0);
   localText(".");
+  paintNow();
   return 0;
 }
 

@@ -3,7 +3,8 @@
 #include "door/door_config.h"
 #include "door/input.h"
 #include "door/link.h"
-#include "door/link_setup.h"
+#include "door/caller_link.h"
+#include "door/command_line.h"
 #include "door/local_notice.h"
 #include "door/output.h"
 #include "door/text_format.h"
@@ -18,7 +19,7 @@ namespace vt {
 
 namespace {
 
-void fatalToLocalScreen(const std::string& line) { localLine(line); }
+void fatalToLocalScreen(const std::string& line) { localNote(line); }
 
 uint64_t clockSeed() {
   WallTime t = env().now();
@@ -31,6 +32,9 @@ uint64_t clockSeed() {
 bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) {
   DoorContext& ctx = run.ctx;
   installHangUpSignals();
+  // Whether the caller is on standard output decides where the sysop's screen may be shown.
+  run.setup.launch.stdioLink = parseCommandLine(args).stdioLink;
+  setNotesToStandardError(run.setup.launch.stdioLink);
   setFatalMessageSink(fatalToLocalScreen);
   startLocalRuntime(run);
   clearAllianceWork();
@@ -47,8 +51,8 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
 
   applyHandshake(ctx);
   redrawStatusLine(ctx);
-  if (!loadEmulation("vt4471.EMU", ctx)) {
-    localLine(" Unable to Load vt4471.EMU..");
+  if (!loadEmulation("vt4471", ctx)) {
+    localNote(" Unable to Load vt4471.EMU..");
     if (!ctx.isLocal) linkClose(ctx);
     *exitCode = 0;
     return false;

@@ -21,6 +21,8 @@ void runVisit(GameRun& run) {
   DoorContext& ctx = run.ctx;
   if (trimRight(ctx.config.userName.str()).empty()) {
     localText("Error.... User Name UNKNOWN !!\r\nProgram Terminated.");
+    keepNoteForExit("Error.... User Name UNKNOWN !!");
+    keepNoteForExit("Program Terminated.");
     return;
   }
   if (!carrierPresent(ctx)) return;

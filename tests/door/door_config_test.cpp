@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "door/door_config.h"
+#include "door/drop_file.h"
+#include "door/node_config.h"
+#include "platform/random.h"
 #include "door/text_format.h"
 #include "support/test_env.h"
 
@@ -371,6 +374,36 @@ TEST(DoorConfig, ShortOverlongAndGarbageConfigurations) {
   t.writeFile("Vt4471.CFG", ConfigLines{}.text());
   r = prepareDoorSetup({});
   EXPECT_EQ(r.exitCode, -1);
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// Random bytes, short and long lines, digits and blanks: the parsers never fail to return.
+TEST(DoorConfig, ParsersSurviveRandomText) {
+  Random random(4471);
+  const char alphabet[] = "0123456789 \t\r\n\x1a.-+KBCOM0abcXYZ\xff\x00";
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    int length = static_cast<int>(random.below(400));
+    for (int i = 0; i < length; ++i)
+      text += round % 2 ? static_cast<char>(random.below(256)) : alphabet[random.below(sizeof alphabet - 1)];
+    DoorSetup setup;
+    DropFileLayout layout;
+    parseNodeConfig(text, round % 3 == 0, setup, layout);
+    DropFileLayout dropLayout;
+    dropLayout.firstNameLine = static_cast<int>(random.below(20));
+    dropLayout.lastNameLine = static_cast<int>(random.below(20));
+    dropLayout.speedLine = static_cast<int>(random.below(20));
+    dropLayout.timeLimitLine = static_cast<int>(random.below(20));
+    dropLayout.minutesUsedLine = static_cast<int>(random.below(20));
+    DropFileValues v = parseDropFile(text, dropLayout, round % 4 ? "CHAIN.TXT" : "DOOR32.SYS", "x");
+    EXPECT_EQ(v.userName.size(), 25u);
+    EXPECT_GE(v.lineSpeed, 0);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include <cctype>
+#include <string>
+
+#include "door/link.h"
+#include "door/output.h"
+#include "platform/env.h"
+#include "platform/terminal_painter.h"
+
+namespace vt {
+
+namespace {
+// How often the reply is looked for while waiting.
+constexpr int kPollMs = 20;
+// The test gives up after the clock's seconds field has changed this often.
+constexpr int kSecondChanges = 5;
+}  // namespace
+
+bool detectAnsi(DoorContext& ctx) {
+  static const std::string kAwaited = "\x1b[";
+  sendRemote("\x1b[6n", ctx);
+  paintNow();
+  std::string window;
+  bool seen = false;
+  int lastSecond = env().now().second;
+  int changes = 0;
+  while (!seen && changes < kSecondChanges) {
+    while (!ctx.isLocal && !seen && linkByteWaiting(ctx)) {
+      if (window.size() == kAwaited.size()) window.erase(0, 1);
+      window += static_cast<char>(std::toupper(linkReadKey(ctx)));
+      seen = window == kAwaited;
+    }
+    if (seen) break;
+    // A caller who hangs up meanwhile ends the wait.
+    if (!ctx.isLocal && !linkCarrier(ctx)) break;
+    env().sleepMs(kPollMs);
+    int second = env().now().second;
+    if (second != lastSecond) {
+      lastSecond = second;
+      ++changes;
+    }
+  }
+  env().sleepMs(500);
+  if (!ctx.isLocal) discardInput(ctx);
+  return seen;
+}
+
+}  // namespace vt

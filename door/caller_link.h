@@ -1,0 +1,13 @@
+// Opening the caller's link at start-up from what the door's setup found: a serial port, standard
+// input and output ("/STDIO"), a DOOR32.SYS telnet socket, or none in a local run.
+#pragma once
+
+#include "door/door_config.h"
+#include "door/door_context.h"
+
+namespace vt {
+
+// Copies the configuration into ctx and opens the link; a link that cannot be opened makes the run local.
+void openCallerLink(const DoorSetup& setup, DoorContext& ctx);
+
+}  // namespace vt
