@@ -1,8 +1,10 @@
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "door/link.h"
 #include "door/output.h"
+#include "door/output_sink.h"
 #include "platform/env.h"
 #include "platform/terminal_painter.h"
 
@@ -13,7 +15,14 @@ namespace {
 constexpr int kPollMs = 20;
 // The test gives up after the clock's seconds field has changed this often.
 constexpr int kSecondChanges = 5;
+RemoteSource g_source;
+
+bool byteWaiting(DoorContext& ctx) { return g_source.byteWaiting ? g_source.byteWaiting() : linkByteWaiting(ctx); }
+uint8_t readByte(DoorContext& ctx) { return g_source.readByte ? g_source.readByte() : linkReadKey(ctx); }
+
 }  // namespace
+
+void setRemoteSource(RemoteSource source) { g_source = std::move(source); }
 
 bool detectAnsi(DoorContext& ctx) {
   static const std::string kAwaited = "\x1b[";
@@ -24,14 +33,14 @@ bool detectAnsi(DoorContext& ctx) {
   int lastSecond = env().now().second;
   int changes = 0;
   while (!seen && changes < kSecondChanges) {
-    while (!ctx.isLocal && !seen && linkByteWaiting(ctx)) {
+    while (!ctx.isLocal && !seen && byteWaiting(ctx)) {
       if (window.size() == kAwaited.size()) window.erase(0, 1);
-      window += static_cast<char>(std::toupper(linkReadKey(ctx)));
+      window += static_cast<char>(std::toupper(readByte(ctx)));
       seen = window == kAwaited;
     }
     if (seen) break;
     // A caller who hangs up meanwhile ends the wait.
-    if (!ctx.isLocal && !linkCarrier(ctx)) break;
+    if (!ctx.isLocal && !g_source.byteWaiting && !linkCarrier(ctx)) break;
     env().sleepMs(kPollMs);
     int second = env().now().second;
     if (second != lastSecond) {
