@@ -1,14 +1,100 @@
-// Local-only link until the serial, standard I/O and socket links are built.
 #include "door/link.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+
+#include "door/link_state.h"
+#include "platform/hangup_signals.h"
+#include "platform/local_keyboard.h"
+#include "platform/waiter.h"
 
 namespace vt {
 
-bool linkCarrier(DoorContext& ctx) { return true; }
-bool linkByteWaiting(DoorContext& ctx) { return false; }
-uint8_t linkReadKey(DoorContext& ctx) { return 0; }
-void linkSend(std::string_view bytes, DoorContext& ctx) {}
-void discardInput(DoorContext& ctx) {}
-void linkClose(DoorContext& ctx) {}
-void applyHandshake(DoorContext& ctx) {}
+LinkState& linkState() {
+  static LinkState s;
+  return s;
+}
+
+void resetLinkState() {
+  LinkState& s = linkState();
+  if (s.port) s.port->close();
+  s = LinkState{};
+}
+
+void setLinkRequest(const LinkRequest& request) { linkState().request = request; }
+void setLinkRequest(const LaunchOptions& launch) {
+  setLinkRequest(LinkRequest{launch.stdioLink, launch.commType, launch.socketHandle});
+}
+const LinkRequest& linkRequest() { return linkState().request; }
+
+namespace {
+LinkPort* port(DoorContext& ctx) { return ctx.isLocal ? nullptr : linkState().port.get(); }
+}  // namespace
+
+bool linkCarrier(DoorContext& ctx) {
+  if (hangupSignalled()) return false;
+  if (ctx.isLocal) return true;
+  LinkPort* p = port(ctx);
+  return p && p->carrier();
+}
+
+bool linkByteWaiting(DoorContext& ctx) {
+  LinkPort* p = port(ctx);
+  return p && p->byteWaiting();
+}
+
+uint8_t linkTakeByte(DoorContext& ctx) {
+  LinkPort* p = port(ctx);
+  if (!p) return 0;
+  int b = p->takeByte();
+  return b < 0 ? 0 : static_cast<uint8_t>(b);
+}
+
+uint8_t linkReadKey(DoorContext& ctx) {
+  if (localKeyWaiting()) return readLocalKey();
+  return linkTakeByte(ctx);
+}
+
+void linkSend(std::string_view bytes, DoorContext& ctx) {
+  if (LinkPort* p = port(ctx)) p->send(bytes);
+}
+
+void linkFlush(DoorContext& ctx) {
+  if (LinkPort* p = port(ctx)) p->flush();
+}
+
+void discardInput(DoorContext& ctx) {
+  if (LinkPort* p = port(ctx)) p->clearReceive();
+  discardLocalKeys();
+}
+
+void linkClose(DoorContext& ctx) {
+  LinkState& s = linkState();
+  if (ctx.isLocal || !s.port) return;
+  s.port->close();
+  s.port.reset();
+}
+
+void applyHandshake(DoorContext& ctx) {
+  if (LinkPort* p = port(ctx)) {
+    p->setRts(ctx.config.rtsHandshake);
+    p->setCtsHandshake(ctx.config.ctsHandshake);
+  }
+}
+
+void waitForInput(int timeoutMs, DoorContext& ctx) {
+  installHangupSignals();
+  if (hangupSignalled()) return;
+  LinkPort* p = port(ctx);
+  if (p) p->flush();
+  pollfd fds[3];
+  nfds_t n = 0;
+  if (p && !p->lost()) fds[n++] = {p->waitFd(), POLLIN, 0};
+  if (int kb = localKeyboardFd(); kb >= 0) fds[n++] = {kb, POLLIN, 0};
+  if (int wake = hangupWakeFd(); wake >= 0) fds[n++] = {wake, POLLIN, 0};
+  int kbLimit = localKeyboardTimeoutMs();
+  if (kbLimit >= 0 && (timeoutMs < 0 || kbLimit < timeoutMs)) timeoutMs = kbLimit;
+  waiter().waitReady(fds, n, timeoutMs);
+}
 
 }  // namespace vt

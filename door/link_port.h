@@ -1,0 +1,86 @@
+// One connection to the caller over file descriptors: the serial port, standard input and output, or
+// an inherited telnet socket. Input is read when asked for (the kernel's buffer stands in for the
+// receive ring); output is gathered into blocks and written before every wait, in order.
+//
+// The caller is gone ("carrier lost") after end of input, POLLHUP, EIO, EPIPE, a low DCD on a serial
+// line, a hang-up signal, or output that makes no progress for kStallLimitMs. Once lost, a link
+// stays lost.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "door/telnet_codec.h"
+
+namespace vt {
+
+class LinkPort {
+ public:
+  static constexpr std::size_t kReceiveCapacity = 1024;
+  static constexpr std::size_t kSendBlock = 2048;       // output is written once this much is queued
+  static constexpr int kStallLimitMs = 120000;          // a caller who takes no output this long is gone
+  static constexpr int kCloseFlushMs = 2000;            // what is left at the end gets this long
+
+  struct Options {
+    int inFd = -1;
+    int outFd = -1;
+    bool telnet = false;    // telnet framing (inherited socket)
+    bool ownsFds = false;   // close the descriptors with the link
+  };
+
+  explicit LinkPort(const Options& options);
+  virtual ~LinkPort();
+  LinkPort(const LinkPort&) = delete;
+  LinkPort& operator=(const LinkPort&) = delete;
+
+  bool carrier();
+  bool byteWaiting();
+  // The next byte from the caller, or -1 when none is waiting.
+  int takeByte();
+  void send(std::string_view bytes);
+  // Writes all queued output; false when the caller is gone. Output that makes no progress for
+  // stallLimitMs means the caller is gone.
+  bool flush(int stallLimitMs = kStallLimitMs);
+  void clearReceive();
+  void clearTransmit() { out_.clear(); }
+  // Descriptor that becomes readable when the caller sends something.
+  int waitFd() const { return opts_.inFd; }
+  // Flushes what is queued (briefly), gives the line back as it was found and closes it.
+  void close();
+  bool lost() const { return lost_; }
+
+  // Serial lines only.
+  virtual void setRts(bool on) {}
+  virtual void setCtsHandshake(bool on) {}
+
+ protected:
+  // False when the line itself says the caller is gone (DCD low).
+  virtual bool lineCarrier() { return true; }
+  // Gives the descriptors back as they were found (termios, flags).
+  virtual void restore() {}
+  void markLost() { lost_ = true; }
+  const Options& options() const { return opts_; }
+
+ private:
+  void pump();
+  ssize_t readRaw(char* buf, std::size_t n);
+  ssize_t writeRaw(const char* buf, std::size_t n);
+
+  Options opts_;
+  bool isSocket_ = false;
+  bool outIsSocket_ = false;
+  bool isTty_ = false;
+  bool lost_ = false;
+  bool closed_ = false;
+  std::string in_;
+  std::size_t inHead_ = 0;
+  std::string out_;
+  TelnetDecoder telnet_;
+};
+
+// A link whose caller is already gone (a drop file that names no usable connection).
+std::unique_ptr<LinkPort> makeLostLink();
+
+}  // namespace vt

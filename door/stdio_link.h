@@ -1,0 +1,14 @@
+// The caller on standard input and output: doors started on a pseudo-terminal by the BBS, or under
+// xinetd, systemd socket activation or socat. A terminal on descriptor 0 is set raw for the visit and
+// restored at the end.
+#pragma once
+
+#include <memory>
+
+#include "door/link_port.h"
+
+namespace vt {
+
+std::unique_ptr<LinkPort> openStdioLink(int inFd = 0, int outFd = 1);
+
+}  // namespace vt

@@ -1,0 +1,21 @@
+// Placeholders until the parts they belong to are built: each returns at once (the local line is
+// already real).
+#include "door/wait_hooks.h"
+
+#include "door/local_notice.h"
+#include "platform/local_keyboard.h"
+
+namespace vt {
+
+void backgroundPoll(DoorContext& ctx) {}
+bool backgroundPollActive() { return false; }
+void sysopKey(DoorContext& ctx) { readLocalKey(); }  // the scan code belongs to the handler
+void showKeyHelp(DoorContext& ctx) {}
+void drawStatusLine(DoorContext& ctx) {}
+void runChat(DoorContext& ctx) { ctx.chatRequested = false; }
+void clearRecentlyTraded() {}
+int localCursorX() { return 1; }
+int localCursorY() { return 1; }
+void showLocalLine(std::string_view text) { localLine(text); }
+
+}  // namespace vt

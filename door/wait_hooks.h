@@ -1,0 +1,31 @@
+// What the key waits call in other parts of the game: the background events while aboard, the sysop's
+// console, the item-trade memory and the local screen. Each owner replaces its placeholder body in
+// wait_hooks.cpp with the real one (or moves the definition into its own file and deletes it there).
+#pragma once
+
+#include <string_view>
+
+#include "door/door_context.h"
+
+namespace vt {
+
+// Background events: one pass, and whether passes are wanted now (the player is aboard).
+void backgroundPoll(DoorContext& ctx);
+bool backgroundPollActive();
+
+// Sysop console: an extended local key (reads the scan code that follows the 0), the function-key line,
+// the status line, the chat.
+void sysopKey(DoorContext& ctx);
+void showKeyHelp(DoorContext& ctx);
+void drawStatusLine(DoorContext& ctx);
+void runChat(DoorContext& ctx);
+
+// Items bought recently; forgotten at every minute tick of the key wait.
+void clearRecentlyTraded();
+
+// The local screen: the cursor (1-based) and a line shown to the sysop only.
+int localCursorX();
+int localCursorY();
+void showLocalLine(std::string_view text);
+
+}  // namespace vt

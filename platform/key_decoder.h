@@ -1,0 +1,39 @@
+// Turns what a terminal sends for its keys into the PC keyboard's keys: an ordinary key is one byte;
+// an extended key is a 0 followed by its scan code (F1 ";", F2 "<", F3 "=", F4 ">", F5 "?", F6..F10
+// "@".."D", Up "H", Down "P", Left "K", Right "M", Home "G", End "O", Ins "R", Del "S", PgUp "I",
+// PgDn "Q"). A lone ESC is the Esc key once nothing follows it for kEscapeDelayMs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace vt {
+
+class KeyDecoder {
+ public:
+  static constexpr int kEscapeDelayMs = 30;
+
+  // One byte from the terminal, received at nowMs.
+  void feed(uint8_t byte, int64_t nowMs);
+  // Settles a pending ESC once its delay has passed.
+  void settle(int64_t nowMs);
+  // Milliseconds until settle() can change something (-1: nothing pending).
+  int msUntilSettled(int64_t nowMs) const;
+
+  bool hasKey() const { return !keys_.empty(); }
+  uint8_t take();  // 0 when empty (check hasKey)
+  void clear();
+
+ private:
+  enum class State { Ground, Escape, Csi, Ss3, LinuxFn };
+  void finishCsi(uint8_t final);
+  void extended(uint8_t scan);
+
+  State state_ = State::Ground;
+  std::string params_;
+  int64_t escAt_ = 0;
+  std::deque<uint8_t> keys_;
+};
+
+}  // namespace vt
