@@ -4,6 +4,7 @@
 #include "door/link.h"
 #include "door/output.h"
 #include "door/text_format.h"
+#include "platform/dos_text.h"
 #include "platform/env.h"
 #include "shell/colour_text.h"
 #include "shell/name_prompts.h"
@@ -13,6 +14,7 @@
 #include "store/player_file.h"
 #include "store/safe_text.h"
 #include "store/state_files.h"
+#include "store/store_report.h"
 #include "store/store_state.h"
 
 namespace vt {
@@ -20,6 +22,12 @@ namespace vt {
 namespace {
 
 bool visitGoesOn(DoorContext& ctx) { return !ctx.hangUp && linkCarrier(ctx); }
+
+// The sysop's local sound switch follows the answer of a local player: LocSnd.Flg holds one digit.
+void writeLocalSound(bool on) {
+  Status st = writeWholeFile("LocSnd.Flg", on ? "1" : "0");
+  if (!st.ok()) writeLocalLine(st.text());
+}
 
 void gameFull(DoorContext& ctx) {
   setColour(12, 0, ctx);
@@ -107,7 +115,7 @@ void musicQuestion(DoorContext& ctx) {
   writeText("\x1b[36mWould You Like to Use ANSI SOUND?? ", ctx);
   bool yes = askNoYes(ctx);
   ctx.ansiSound = yes;
-  if (ctx.isLocal) setLocalSound(yes);
+  if (ctx.isLocal) writeLocalSound(yes);
 }
 
 }  // namespace

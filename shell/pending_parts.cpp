@@ -6,10 +6,6 @@ namespace vt {
 void dailyArrival(DoorContext& ctx) {}
 void creditsExchange(DoorContext& ctx) {}
 void shipyard(DoorContext& ctx) {}
-int localCursorColumn() { return 1; }
-int localCursorRow() { return 1; }
-void setLocalSound(bool on) {}
-void runChat(DoorContext& ctx) { ctx.chatRequested = false; }
 
 void prepareConsoleForBoarding() {}
 void drawConsole(DoorContext& ctx) {}

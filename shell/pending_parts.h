@@ -1,11 +1,12 @@
 // Steps the shell calls into parts of the game that are not built yet: the daily arrival, the credits
-// bank and shipyard, the sysop's chat, the ship console and the ship menus. Each body in
+// bank and shipyard, the ship console and the ship menus. Each body in
 // pending_parts.cpp returns at once; a menu that returns no letter ends the stay aboard.
 #pragma once
 
 #include <cstdint>
 
 #include "door/door_context.h"
+#include "door/wait_hooks.h"    // runChat
 #include "shell/visit_hooks.h"  // redrawStatusLine
 
 namespace vt {
@@ -14,13 +15,6 @@ namespace vt {
 void dailyArrival(DoorContext& ctx);
 void creditsExchange(DoorContext& ctx);
 void shipyard(DoorContext& ctx);
-// The cursor of the sysop's local screen.
-int localCursorColumn();
-int localCursorRow();
-// The local sound switch, kept in LocSnd.Flg.
-void setLocalSound(bool on);
-// The sysop's split-screen chat; clears chatRequested.
-void runChat(DoorContext& ctx);
 
 // ---- The ship console ----
 // Boarding: no object on screen, six stars, the star slots reseeded.

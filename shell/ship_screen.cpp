@@ -2,6 +2,7 @@
 
 #include "door/output.h"
 #include "door/text_format.h"
+#include "platform/local_screen.h"
 #include "shell/colour_text.h"
 #include "shell/pending_parts.h"
 #include "store/store_state.h"
@@ -54,8 +55,8 @@ void clearCommandArea(DoorContext& ctx) {
 }
 
 void savePromptPosition(DoorContext& ctx) {
-  ctx.savedX = static_cast<uint8_t>(localCursorColumn());
-  ctx.savedY = static_cast<uint8_t>(localCursorRow());
+  ctx.savedX = static_cast<uint8_t>(screenWhereX());
+  ctx.savedY = static_cast<uint8_t>(screenWhereY());
 }
 
 void toggleMenus(DoorContext& ctx) {
