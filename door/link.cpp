@@ -6,6 +6,8 @@
 #include "door/link_state.h"
 #include "platform/hangup_signals.h"
 #include "platform/local_keyboard.h"
+#include "platform/local_screen_dump.h"
+#include "platform/terminal_painter.h"
 #include "platform/waiter.h"
 
 namespace vt {
@@ -84,9 +86,12 @@ void applyHandshake(DoorContext& ctx) {
 
 void waitForInput(int timeoutMs, DoorContext& ctx) {
   installHangupSignals();
+  setUpLocalScreenDump();
+  serveLocalScreenDumpRequest();
   if (hangupSignalled()) return;
   LinkPort* p = port(ctx);
   if (p) p->flush();
+  paintNow();  // the sysop sees what the caller sees before the wait
   pollfd fds[3];
   nfds_t n = 0;
   if (p && !p->lost()) fds[n++] = {p->waitFd(), POLLIN, 0};
@@ -95,6 +100,7 @@ void waitForInput(int timeoutMs, DoorContext& ctx) {
   int kbLimit = localKeyboardTimeoutMs();
   if (kbLimit >= 0 && (timeoutMs < 0 || kbLimit < timeoutMs)) timeoutMs = kbLimit;
   waiter().waitReady(fds, n, timeoutMs);
+  serveLocalScreenDumpRequest();
 }
 
 }  // namespace vt

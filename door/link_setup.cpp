@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fcntl.h>
+#include <termios.h>
 
 #include "door/link_state.h"
 #include "door/serial_port.h"
@@ -12,6 +12,7 @@
 #include "door/wait_hooks.h"
 #include "platform/hangup_signals.h"
 #include "platform/local_keyboard.h"
+#include "platform/local_screen_dump.h"
 
 namespace vt {
 
@@ -20,19 +21,14 @@ namespace {
 // The sysop's terminal is the caller's own when the door runs on the BBS's pseudo-terminal: then there
 // is no local keyboard.
 bool controllingTerminalIs(int fd) {
-  struct stat a, b;
-  if (::fstat(fd, &a) != 0 || !S_ISCHR(a.st_mode)) return false;
-  int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (tty < 0) return false;
-  bool same = ::fstat(tty, &b) == 0 && a.st_rdev == b.st_rdev;
-  ::close(tty);
-  return same;
+  return ::isatty(fd) && ::tcgetsid(fd) == ::getsid(0);
 }
 
 }  // namespace
 
 bool openLinkForPort(uint8_t portNumber, DoorContext& ctx) {
   installHangupSignals();
+  setUpLocalScreenDump();
   LinkState& s = linkState();
   const LinkRequest& req = s.request;
   if (s.port) return true;

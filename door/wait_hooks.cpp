@@ -1,9 +1,10 @@
-// Placeholders until the parts they belong to are built: each returns at once (the local line is
-// already real).
+// Placeholders until the parts they belong to are built: each returns at once. The local screen's
+// cursor and line are real.
 #include "door/wait_hooks.h"
 
 #include "door/local_notice.h"
 #include "platform/local_keyboard.h"
+#include "platform/local_screen.h"
 
 namespace vt {
 
@@ -14,8 +15,8 @@ void showKeyHelp(DoorContext& ctx) {}
 void drawStatusLine(DoorContext& ctx) {}
 void runChat(DoorContext& ctx) { ctx.chatRequested = false; }
 void clearRecentlyTraded() {}
-int localCursorX() { return 1; }
-int localCursorY() { return 1; }
+int localCursorX() { return screenWhereX(); }
+int localCursorY() { return screenWhereY(); }
 void showLocalLine(std::string_view text) { localLine(text); }
 
 }  // namespace vt

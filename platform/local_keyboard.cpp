@@ -1,12 +1,14 @@
 #include "platform/local_keyboard.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/console_terminal.h"
 #include "platform/env.h"
 #include "platform/key_decoder.h"
 
@@ -30,28 +32,19 @@ KeyboardState& state() {
   return s;
 }
 
+// The sysop's console is shared with the local screen's painter: it opens the terminal and owns its
+// modes; the keyboard only asks for raw mode and reads.
 void openTerminal(KeyboardState& s) {
   s.mode = Mode::None;
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  termios t{};
-  if (::tcgetattr(fd, &t) != 0) {
-    ::close(fd);
-    return;
-  }
-  s.fd = fd;
-  s.ownsFd = true;
-  s.mode = Mode::Terminal;
-  if (t.c_lflag & ICANON) {  // nobody has set raw mode yet
-    s.saved = t;
-    s.restoreTermios = true;
-    termios raw = t;
-    ::cfmakeraw(&raw);
-    raw.c_oflag |= OPOST;  // keep output processing for anything printed to the terminal
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(fd, TCSANOW, &raw);
-  }
+  if (!consoleOpen() || !consoleEnterRaw()) return;
+  s.fd = consoleFd();
+  s.ownsFd = false;
+  s.mode = s.fd >= 0 ? Mode::Terminal : Mode::None;
+}
+
+bool readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0;
 }
 
 // Moves whatever the terminal has sent into the decoder.
@@ -60,14 +53,15 @@ void pump(KeyboardState& s) {
   int64_t now = env().monotonicMs();
   if (s.mode == Mode::Terminal) {
     uint8_t buf[256];
-    for (;;) {
+    // The descriptor is shared and stays blocking: read only what poll() says is there.
+    while (readable(s.fd)) {
       ssize_t n = ::read(s.fd, buf, sizeof buf);
       if (n > 0) {
         for (ssize_t i = 0; i < n; ++i) s.decoder.feed(buf[i], now);
         continue;
       }
-      if (n < 0 && errno == EINTR) continue;
-      if (n == 0 || (n < 0 && errno != EAGAIN)) {
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      {
         // The terminal went away: no local keyboard from now on.
         closeLocalKeyboard();
         s.mode = Mode::None;
@@ -114,7 +108,6 @@ void useLocalKeyboardFd(int fd) {
   s.fd = fd;
   s.ownsFd = false;
   s.mode = fd >= 0 ? Mode::Terminal : Mode::None;
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
 void disableLocalKeyboard() {

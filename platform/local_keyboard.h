@@ -1,5 +1,5 @@
-// The sysop's keyboard: the controlling terminal in raw mode, its escape sequences turned into the PC's
-// keys by KeyDecoder. Read like the DOS keyboard: localKeyWaiting() then readLocalKey(), an extended key
+// The sysop's keyboard: the console terminal (platform/console_terminal.h) in raw mode, its escape
+// sequences turned into the PC's keys by KeyDecoder. Read like the DOS keyboard: localKeyWaiting() then readLocalKey(), an extended key
 // arriving as 0 followed by its scan code.
 //
 // The terminal is opened on first use. A run whose caller is on that same terminal (a door started on
@@ -21,8 +21,7 @@ void discardLocalKeys();
 int localKeyboardFd();
 int localKeyboardTimeoutMs();
 
-// Reads from this descriptor, which is already in raw mode and stays owned by the caller (another
-// part of the program shares the terminal).
+// Reads from this descriptor, which is already in raw mode and stays owned by the caller.
 void useLocalKeyboardFd(int fd);
 // No local keyboard in this run.
 void disableLocalKeyboard();

@@ -52,9 +52,11 @@ TEST(WaitKey, IdleCallerIsDroppedAtTheFifthMinuteTick) {
   int64_t start = f.env.monotonicMs();
   EXPECT_EQ(waitKey(keySet("Q"), f.ctx), 0);
   EXPECT_TRUE(f.ctx.hangUp);
-  // Ticks at 10:01, :02, :03, :04 (warning), :05 (drop): 4.5 minutes after 10:00:30.
-  EXPECT_EQ(f.env.monotonicMs() - start, 4 * 60000 + 30000);
+  // Ticks at 10:01, :02, :03, :04 (warning), :05 (drop): 4.5 minutes after 10:00:30, plus the time
+  // the local speaker takes for the bells of the warnings.
   EXPECT_EQ(f.env.clock().minute, 5);
+  EXPECT_EQ(f.env.clock().second, 0);
+  EXPECT_GE(f.env.monotonicMs() - start, 4 * 60000 + 30000);
   EXPECT_LE(f.waiter.wakeups(), 12);  // it slept from tick to tick
 }
 
@@ -142,7 +144,9 @@ TEST(TimeGuard, TimeUsedUpEndsTheVisitAfterTwoSeconds) {
   int64_t start = f.env.monotonicMs();
   EXPECT_EQ(waitKey(keySet("Q"), f.ctx), 0);
   EXPECT_TRUE(f.ctx.hangUp);
-  EXPECT_EQ(f.env.monotonicMs() - start, 2 * 60000 + 2000);  // the tick at 10:02, then the pause
+  // The tick at 10:02, then the bells and the pause.
+  EXPECT_GE(f.env.monotonicMs() - start, 2 * 60000 + 2000);
+  EXPECT_LT(f.env.monotonicMs() - start, 2 * 60000 + 3000);
   EXPECT_EQ(minutesLeft(f.ctx), 0);
 }
 
