@@ -6,19 +6,71 @@
 #include <fstream>
 #include <iterator>
 
-#include "door_caller.h"
+#include <chrono>
+
+#include "game_dir_setup.h"
 #include "platform/pstring.h"
 #include "store/object_record.h"
 #include "store/player_record.h"
+#include "support/scripted_caller.h"
 #include "support/test_env.h"
 
 namespace vt {
 namespace {
 
-using testing::DoorCaller;
+using testing::ScriptedCaller;
 
 // The door with the store steps of its start-up and shut-down (tests/drivers).
 const std::string kDoor = VT_BUILD_DIR "/drivers/door_with_store_frame";
+
+// One caller's visit: a scripted caller on the door's standard input and output, with waits for what
+// the door sends after the caller last typed (a prompt still on the screen from before does not count).
+class Visit {
+ public:
+  explicit Visit(const std::string& dir, const std::vector<std::string>& args = {"/STDIO"}) {
+    caller.useProgram(kDoor);
+    caller.start(dir, args);
+  }
+  ScriptedCaller caller{ScriptedCaller::Line::StdioPty};
+
+  bool waitFor(std::string_view text) {
+    bool ok = caller.waitForText(text, 20000);
+    if (!ok) ADD_FAILURE() << "the caller never saw \"" << text << "\"; the screen:\n" << caller.screenText();
+    return ok;
+  }
+  void type(std::string_view keys) {
+    mark_ = caller.transcript().size();
+    caller.type(keys);
+  }
+  // The index of the first of the texts the door sent since the last keys, -1 when none came in time.
+  int waitForOutput(const std::vector<std::string>& texts, int timeoutMs = 20000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (true) {
+      std::string tr = caller.transcript();
+      std::size_t best = std::string::npos;
+      int found = -1;
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::size_t at = tr.find(texts[i], mark_);
+        if (at < best) {
+          best = at;
+          found = static_cast<int>(i);
+        }
+      }
+      if (found >= 0) return found;
+      if (std::chrono::steady_clock::now() >= deadline || !caller.running()) break;
+      // Until the screen changes (new output), for a short while at most.
+      std::string before = caller.screenText();
+      caller.waitFor([&](const testing::VtermScreen& sc) { return sc.text() != before; }, 200);
+    }
+    ADD_FAILURE() << "the door never sent \"" << texts[0] << "\"; the screen:\n" << caller.screenText();
+    return -1;
+  }
+  std::string received() { return caller.transcript(); }
+  int waitExit() { return caller.waitForExit(20000); }
+
+ private:
+  std::size_t mark_ = 0;
+};
 
 std::string today() {
   std::time_t t = std::time(nullptr);
@@ -56,7 +108,7 @@ ObjectRecord readShip(const std::string& dir, int n) {
 std::string padded(const std::string& s) { return s + std::string(25 - s.size(), ' '); }
 
 // The menu prompt of a fresh title screen; a fine of the Galactic I.R.S. on the way is paid.
-bool toMenu(DoorCaller& c) {
+bool toMenu(Visit& c) {
   for (int fines = 0; fines < 5; ++fines) {
     int seen = c.waitForOutput({" Selection? =>", "For Non-Payment of TAXES"});
     if (seen != 1) return seen == 0;
@@ -66,7 +118,7 @@ bool toMenu(DoorCaller& c) {
 }
 
 // A listing or screen that ends with "Press [ENTER]", answering its "More" questions.
-bool throughPages(DoorCaller& c) {
+bool throughPages(Visit& c) {
   for (int pages = 0; pages < 20; ++pages) {
     int seen = c.waitForOutput({" More ", "More ", "Press [ENTER]"});
     if (seen < 0) return false;
@@ -89,7 +141,7 @@ class VisitJourney : public ::testing::Test {
 
 TEST_F(VisitJourney, StrangerBecomesCaptainUsesEveryReportAndComesBackTheSameDay) {
   {
-    DoorCaller c(kDoor, dir, {"/STDIO"});
+    Visit c(dir);
     ASSERT_TRUE(c.waitFor("Searching for You and Your ship..... STANDBY.."));
     ASSERT_TRUE(c.waitFor("Who is Requesting a Starship ? [20 chars] >"));
     EXPECT_TRUE(c.waitFor("U N I T E D   F E D E R A T I O N   O F   P L A N E T S"));
@@ -122,35 +174,35 @@ TEST_F(VisitJourney, StrangerBecomesCaptainUsesEveryReportAndComesBackTheSameDay
     ASSERT_TRUE(toMenu(c));
 
     c.type("N");
-    ASSERT_TRUE(c.waitFor("Vantra Daily Log...."));
+    ASSERT_EQ(c.waitForOutput({"Vantra Daily Log...."}), 0);
     ASSERT_TRUE(throughPages(c));
     ASSERT_TRUE(toMenu(c));
 
     c.type("R");
-    ASSERT_TRUE(c.waitFor("P L A Y E R    R A N K I N G S"));
-    EXPECT_TRUE(c.waitFor("   1.  Jim"));
+    ASSERT_EQ(c.waitForOutput({"P L A Y E R    R A N K I N G S"}), 0);
+    EXPECT_EQ(c.waitForOutput({"   1.  \x1b[33mJim "}), 0);
     ASSERT_TRUE(throughPages(c));
     ASSERT_TRUE(toMenu(c));
 
     c.type("P");
-    ASSERT_TRUE(c.waitFor("P L A Y E R    I N F O"));
-    EXPECT_TRUE(c.waitFor("Constitution Class"));
+    ASSERT_EQ(c.waitForOutput({"P L A Y E R    I N F O"}), 0);
+    EXPECT_EQ(c.waitForOutput({"Constitution Class"}), 0);
     ASSERT_TRUE(throughPages(c));
     ASSERT_TRUE(toMenu(c));
 
     c.type("T");
-    ASSERT_TRUE(c.waitFor("A L L I A N C E S"));
+    ASSERT_EQ(c.waitForOutput({"A L L I A N C E S"}), 0);
     ASSERT_TRUE(throughPages(c));
     ASSERT_TRUE(toMenu(c));
 
     c.type("H");
-    ASSERT_TRUE(c.waitFor("Hall Of Fame"));
+    ASSERT_EQ(c.waitForOutput({"Hall Of Fame"}), 0);
     ASSERT_TRUE(throughPages(c));
     ASSERT_TRUE(toMenu(c));
 
     c.type("I");
-    ASSERT_TRUE(c.waitFor("Instructions For Playing Vantra 4471"));
-    EXPECT_TRUE(c.waitFor("THE UNIVERSE"));
+    ASSERT_EQ(c.waitForOutput({"Instructions For Playing Vantra 4471"}), 0);
+    EXPECT_EQ(c.waitForOutput({"THE UNIVERSE"}), 0);
     ASSERT_TRUE(throughPages(c));
     ASSERT_TRUE(toMenu(c));
 
@@ -191,7 +243,7 @@ TEST_F(VisitJourney, StrangerBecomesCaptainUsesEveryReportAndComesBackTheSameDay
 
   // The same day again: straight to the music question and the menu, no new ship, no daily log.
   {
-    DoorCaller c(kDoor, dir, {"/STDIO"});
+    Visit c(dir);
     ASSERT_TRUE(c.waitFor("Would You Like to Use ANSI SOUND??"));
     EXPECT_EQ(c.received().find("Who is Requesting a Starship"), std::string::npos);
     EXPECT_EQ(c.received().find("Records Indicate"), std::string::npos);
@@ -228,7 +280,7 @@ TEST_F(VisitJourney, FirstVisitOfANewDayShowsMessagesAndTheDailyLog) {
   std::ofstream(dir + "/Player.Msg", std::ios::binary) << "0 " << today() << " 2 Welcome to the frontier\r\n";
   std::ofstream(dir + "/Vt4471.Nws", std::ios::binary) << today() << " 0 0 10 0 0 \r\n";
 
-  DoorCaller c(kDoor, dir, {"/STDIO"});
+  Visit c(dir);
   ASSERT_TRUE(c.waitFor("The Records Indicate Your Ship was Stolen."));
   ASSERT_TRUE(c.waitFor("Captain Mudd[2J wanted control of your Ship."));
   ASSERT_TRUE(c.waitFor("What Will You Name Your Ship ? [15 chars] >"));
@@ -240,7 +292,7 @@ TEST_F(VisitJourney, FirstVisitOfANewDayShowsMessagesAndTheDailyLog) {
   EXPECT_TRUE(c.waitFor("Welcome to the frontier"));
   ASSERT_TRUE(c.waitFor("End Of Messages."));
   c.type("\r");
-  ASSERT_TRUE(c.waitFor("Vantra Daily Log...."));
+  ASSERT_EQ(c.waitForOutput({"Vantra Daily Log...."}), 0);
   EXPECT_TRUE(c.waitFor("Event Maintenance Run."));
   ASSERT_EQ(c.waitForOutput({"Press [ENTER]"}), 0);
   c.type("\r");
