@@ -28,6 +28,11 @@ void prepareGameDir(const std::string& gameDir) {
       fs::copy_file(e.path(), gameDir + "/" + e.path().filename().string(), fs::copy_options::overwrite_existing);
   // An empty universe: 100 galaxies of 2400 cells of 5 bytes.
   writeFileBytes(gameDir + "/Galaxy.dta", std::string(100 * 2400 * 5, '\0'));
+  // Object files with their numbering, nothing issued yet.
+  for (const char* kind : {"Ship", "Port", "Starbase", "Planet"}) {
+    writeFileBytes(gameDir + "/" + kind + ".dta", "");
+    writeFileBytes(gameDir + "/" + kind + ".ndx", "0\r\n");
+  }
 }
 
 void writeNodeSetup(const std::string& gameDir, int node, const std::string& first, const std::string& last) {
