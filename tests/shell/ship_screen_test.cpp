@@ -98,7 +98,7 @@ TEST_F(ShipScreen, StatusFieldsAndLocationValues) {
   EXPECT_EQ(rowFrom(9, 67), "Class 2   75%");
   EXPECT_EQ(screen.foregroundOf("   75%"), 11);
   // Galaxy in columns 3-6, sector 13-17, location 22-27.
-  EXPECT_EQ(screen.row(14).substr(0, 34), "    17          5        12        ");
+  EXPECT_EQ(screen.row(14).substr(0, 35), "    17          5        12        ");
   EXPECT_EQ(rowFrom(14, 36).substr(0, 18), "    $10,000       ");
   EXPECT_EQ(screen.foregroundOf("$10,000"), 10);
   EXPECT_EQ(screen.backgroundOf("$10,000"), 7);
