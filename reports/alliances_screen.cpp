@@ -49,8 +49,6 @@ void showAlliances(DoorContext& ctx) {
     int n = table[i].Alliance;
     if (n == 0 || table[i].PlayerNo <= 0 || listed[n]) continue;
     allianceHeading(ctx);
-    // The heading block counts three rows, the alliance two more.
-    if (pager.count(5)) stop = !askMore(esc("[0;1;37m"), "More ", ctx);
     listed[n] = true;
     int chief = allianceChief(n);
     bool chiefInUse = chief >= 1 && chief <= kPlayerSlots && players[chief].PlayerNo > 0;
@@ -58,6 +56,8 @@ void showAlliances(DoorContext& ctx) {
                           allianceTreasury(n), allianceCreated(n)),
               ctx);
     writeLine(esc("[0;1;37m          Members :"), ctx);
+    // The heading block counts three rows, the alliance two more.
+    if (pager.count(5) && !askMore(esc("[0;1;37m"), "More ", ctx)) stop = true;
     // A "no" takes effect once this alliance's member list is complete.
     for (int m = 1; m <= kPlayerSlots && listingGoesOn(ctx); ++m) {
       if (table[m].PlayerNo <= 0 || table[m].Alliance != n) continue;

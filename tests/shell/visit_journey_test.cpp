@@ -105,6 +105,18 @@ ObjectRecord readShip(const std::string& dir, int n) {
   return decodeObjectRecord(reinterpret_cast<const uint8_t*>(bytes.data()) + (n - 1) * ObjectRecord::kSize);
 }
 
+// The cell of the sector that holds the ship, 0 when the ship is not on the map.
+int shipCellOnMap(const std::string& dir, int galaxy, int sector, int shipNo) {
+  std::string bytes = readBytes(dir + "/Galaxy.dta");
+  for (int cell = 1; cell <= 48; ++cell) {
+    std::size_t at = ((static_cast<std::size_t>(galaxy - 1) * 50 + (sector - 1)) * 48 + (cell - 1)) * 5;
+    if (at + 5 > bytes.size()) return 0;
+    int recordNo = static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8);
+    if (bytes[at + 2] == 1 && recordNo == shipNo) return cell;
+  }
+  return 0;
+}
+
 std::string padded(const std::string& s) { return s + std::string(25 - s.size(), ' '); }
 
 // The menu prompt of a fresh title screen; a fine of the Galactic I.R.S. on the way is paid.
@@ -240,6 +252,8 @@ TEST_F(VisitJourney, StrangerBecomesCaptainUsesEveryReportAndComesBackTheSameDay
   EXPECT_GE(ship.item(ItemKind::StormTroopers), 250);
   EXPECT_LT(ship.item(ItemKind::StormTroopers), 750);
   EXPECT_EQ(readBytes(dir + "/Player.cnt").substr(0, 1), "1");
+  // Boarding took the ship off the map and leaving put it back in the player's sector.
+  EXPECT_NE(shipCellOnMap(dir, p.Galaxy, p.Sector, p.ShipNo), 0);
 
   // The same day again: straight to the music question and the menu, no new ship, no daily log.
   {
