@@ -259,6 +259,29 @@ TEST_F(Players, ShipOnAndOffTheMap) {
   EXPECT_LT(takeShipOffMap(), 30);
 }
 
+TEST_F(Players, RefusedSaveIsReportedAndLeavesTheFile) {
+  PlayerTable t{};
+  t[1] = seated(1, "First");
+  writeTable(t, 1);
+  loadPlayers();
+  storeState().players[1].Experience = 99;
+  // A full disk (or a read-only file): every rewrite is refused.
+  class Refusing : public ForwardingEnv {
+   public:
+    using ForwardingEnv::ForwardingEnv;
+    Status replaceFile(std::string_view n, std::string_view) override {
+      return Status::error(kDiskWriteError, "write", n);
+    }
+  } refusing(&env);
+  std::string before = env.readFile("Player.dta");
+  setEnv(&refusing);
+  purgeAndSavePlayers();
+  setEnv(&env);
+  EXPECT_EQ(g_lines.back(), "I/O error..#6");
+  EXPECT_EQ(env.readFile("Player.dta"), before);
+  EXPECT_EQ(env.readFile("Player.cnt"), "1\r\n");
+}
+
 TEST_F(Players, OwnerNamesAndAttitudes) {
   StoreState& st = storeState();
   st.players[7].Alias = "Kirk   ";
