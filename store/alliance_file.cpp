@@ -8,7 +8,7 @@
 #include "platform/env.h"
 #include "platform/fatal.h"
 #include "platform/real6.h"
-#include "store/local_notice.h"
+#include "store/store_report.h"
 
 namespace vt {
 
@@ -122,7 +122,7 @@ void readAlliance(int n, AllianceRecord& record) {
   std::unique_ptr<File> f;
   bool ok = env().openFile(kAllianceFile, {.lock = LockMode::Shared}, &f).ok() && readAt(*f, n, &record);
   if (!ok) {
-    localNotice("File Read Error.");
+    writeLocalLine("File Read Error.");
     emptyAlliance(record);
   }
 }

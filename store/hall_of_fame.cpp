@@ -8,6 +8,8 @@
 #include "platform/dos_text.h"
 #include "platform/env.h"
 #include "platform/real6.h"
+#include "store/replaced_retry.h"
+#include "store/safe_text.h"
 
 namespace vt {
 
@@ -27,8 +29,10 @@ std::string scientificText(double value) {
 }
 
 std::string hallOfFameLine(std::string_view userName, std::string_view alias, double credits, std::string_view date) {
-  std::string line = padRight(userName.substr(0, std::min<std::size_t>(userName.size(), 25)), 25);
-  line += padRight(alias.substr(0, std::min<std::size_t>(alias.size(), 25)), 25);
+  // A line end or Ctrl-Z in a name would break the file's columns and lines for every reader.
+  std::string user = printableText(userName), shown = printableText(alias);
+  std::string line = padRight(user.substr(0, std::min<std::size_t>(user.size(), 25)), 25);
+  line += padRight(shown.substr(0, std::min<std::size_t>(shown.size(), 25)), 25);
   line += " ";
   line += scientificText(roundToReal6(credits));
   line += " ";
@@ -45,10 +49,12 @@ double hallOfFameWorth(double credits, double treasury) {
 int16_t appendHallOfFame(std::string_view userName, std::string_view alias, double credits) {
   int16_t entry = 0;
   std::string line = hallOfFameLine(userName, alias, credits, dateText());
-  Status s = updateTextLines(kHallOfFameFile, [&](std::vector<std::string>& lines) {
-    lines.push_back(line);
-    entry = static_cast<int16_t>(std::min<std::size_t>(lines.size(), INT16_MAX));
-    return true;
+  Status s = retryWhileReplaced([&] {
+    return updateTextLines(kHallOfFameFile, [&](std::vector<std::string>& lines) {
+      lines.push_back(line);
+      entry = static_cast<int16_t>(std::min<std::size_t>(lines.size(), INT16_MAX));
+      return true;
+    });
   });
   return s ? entry : 0;
 }
@@ -56,7 +62,9 @@ int16_t appendHallOfFame(std::string_view userName, std::string_view alias, doub
 std::string hallOfFameEntry(int entry) {
   if (entry < 1 || !env().fileExists(kHallOfFameFile)) return {};
   std::vector<std::string> lines;
-  if (!readTextLines(kHallOfFameFile, &lines) || static_cast<std::size_t>(entry) > lines.size()) return {};
+  if (!retryWhileReplaced([&] { return readTextLines(kHallOfFameFile, &lines); }) ||
+      static_cast<std::size_t>(entry) > lines.size())
+    return {};
   return lines[static_cast<std::size_t>(entry) - 1];
 }
 

@@ -6,6 +6,7 @@
 #include "door/text_format.h"
 #include "platform/dos_text.h"
 #include "platform/env.h"
+#include "store/replaced_retry.h"
 #include "store/safe_text.h"
 #include "store/text_fields.h"
 
@@ -29,8 +30,8 @@ class NewsPainter {
 
   void heading(const NewsLine& n) {
     s_.setColour(13, 0);
-    s_.writeLine("In " + trimRight(printableText(names_.galaxy(static_cast<int>(n.galaxy)))) + "\x1b[0;1;37m" +
-                 " on " + n.date);
+    s_.writeLine("In " + trimRight(printableText(names_.galaxy(static_cast<int>(n.galaxy)))) + "\x1b[0;1;37m" + " on " +
+                 n.date);
   }
 
   void event(const NewsLine& n) {
@@ -117,8 +118,8 @@ class NewsPainter {
 }  // namespace
 
 std::string formatNewsLine(const NewsLine& n) {
-  return n.date + " " + std::to_string(n.actor) + " " + std::to_string(n.target) + " " + std::to_string(n.event) +
-         " " + std::to_string(n.kind) + " " + std::to_string(n.galaxy) + " ";
+  return n.date + " " + std::to_string(n.actor) + " " + std::to_string(n.target) + " " + std::to_string(n.event) + " " +
+         std::to_string(n.kind) + " " + std::to_string(n.galaxy) + " ";
 }
 
 bool parseNewsLine(std::string_view text, NewsLine* n) {
@@ -135,7 +136,7 @@ bool parseNewsLine(std::string_view text, NewsLine* n) {
 void appendNews(long actor, long target, long event, long kind, long galaxy) {
   NewsLine n{dateText(), actor, target, event, kind, galaxy};
   // Nothing is reported on the news paths: a news line that cannot be written is left out.
-  (void)appendTextLines(kNewsFile, {formatNewsLine(n)});
+  (void)retryWhileReplaced([&] { return appendTextLines(kNewsFile, {formatNewsLine(n)}); });
 }
 
 bool isRecent(std::string_view date, int days) {
@@ -149,7 +150,7 @@ bool isRecent(std::string_view date, int days) {
 void showNewsOn(int days, const NewsNames& names, ScreenPort& screen) {
   if (!env().fileExists(kNewsFile)) return;
   std::vector<std::string> lines;
-  if (!readTextLines(kNewsFile, &lines)) return;
+  if (!retryWhileReplaced([&] { return readTextLines(kNewsFile, &lines); })) return;
   NewsPainter painter(names, screen);
   bool showing = true;
   long lastGalaxy = 0;
@@ -177,16 +178,18 @@ void showNewsOn(int days, const NewsNames& names, ScreenPort& screen) {
 
 void trimNews(int days) {
   if (!env().fileExists(kNewsFile)) return;
-  (void)updateTextLines(kNewsFile, [&](std::vector<std::string>& lines) {
-    std::vector<std::string> kept;
-    kept.reserve(lines.size());
-    for (auto& line : lines) {
-      std::string_view date = std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8));
-      if (isRecent(date, days) || isRecent(date, kKeptDays)) kept.push_back(std::move(line));
-    }
-    if (kept.size() == lines.size()) return false;  // nothing to drop: leave the file alone
-    lines = std::move(kept);
-    return true;
+  (void)retryWhileReplaced([&] {
+    return updateTextLines(kNewsFile, [&](std::vector<std::string>& lines) {
+      std::vector<std::string> kept;
+      kept.reserve(lines.size());
+      for (auto& line : lines) {
+        std::string_view date = std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8));
+        if (isRecent(date, days) || isRecent(date, kKeptDays)) kept.push_back(std::move(line));
+      }
+      if (kept.size() == lines.size()) return false;  // nothing to drop: leave the file alone
+      lines = std::move(kept);
+      return true;
+    });
   });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/env.h"
 #include "store/game_tables.h"
 #include "store/news.h"
+#include "store/replaced_retry.h"
 #include "store/safe_text.h"
 #include "store/text_fields.h"
 
@@ -40,7 +41,8 @@ void clearSlots(MessageBuffer& buffer) {
 }
 
 int slotsFilled(const MessageBuffer& buffer) {
-  return static_cast<int>(std::count_if(buffer.begin(), buffer.end(), [](const MessageSlot& s) { return !s.Text.empty(); }));
+  return static_cast<int>(
+      std::count_if(buffer.begin(), buffer.end(), [](const MessageSlot& s) { return !s.Text.empty(); }));
 }
 }  // namespace
 
@@ -79,41 +81,43 @@ std::string objectMessageFile(int kind) {
 // Nothing is reported on the message paths: a message that cannot be written is left out.
 void sendPlayerMessage(int sender, int recipient, std::string_view text) {
   PlayerMessage m{recipient, dateText(), sender, printableText(text)};
-  (void)appendTextLines(kPlayerMessageFile, {formatPlayerMessage(m)});
+  (void)retryWhileReplaced([&] { return appendTextLines(kPlayerMessageFile, {formatPlayerMessage(m)}); });
 }
 
 void sendObjectMessage(int kind, long recordNo, int sender, std::string_view text) {
   std::string file = objectMessageFile(kind);
   if (file.empty()) return;
   ObjectMessage m{recordNo, dateText(), sender, printableText(text)};
-  (void)appendTextLines(file, {formatObjectMessage(m)});
+  (void)retryWhileReplaced([&] { return appendTextLines(file, {formatObjectMessage(m)}); });
 }
 
 void collectPlayerMessages(int playerNo, MessageBuffer& buffer) {
   clearSlots(buffer);
   if (!env().fileExists(kPlayerMessageFile)) return;
   MessageBuffer taken;
-  Status s = updateTextLines(kPlayerMessageFile, [&](std::vector<std::string>& lines) {
-    clearSlots(taken);
-    int count = 0;
-    std::vector<std::string> kept;
-    kept.reserve(lines.size());
-    for (auto& line : lines) {
-      PlayerMessage m;
-      bool mine = parsePlayerMessage(line, &m) && (m.Recipient == playerNo || m.Recipient == 0);
-      if (!mine || count >= kMessageSlots) {
-        kept.push_back(std::move(line));
-        continue;
+  Status s = retryWhileReplaced([&] {
+    return updateTextLines(kPlayerMessageFile, [&](std::vector<std::string>& lines) {
+      clearSlots(taken);
+      int count = 0;
+      std::vector<std::string> kept;
+      kept.reserve(lines.size());
+      for (auto& line : lines) {
+        PlayerMessage m;
+        bool mine = parsePlayerMessage(line, &m) && (m.Recipient == playerNo || m.Recipient == 0);
+        if (!mine || count >= kMessageSlots) {
+          kept.push_back(std::move(line));
+          continue;
+        }
+        MessageSlot& slot = taken[static_cast<std::size_t>(count++)];
+        slot.Text = "  " + m.Date + m.Text;
+        slot.Sender = static_cast<uint16_t>(m.Sender);
+        slot.Universal = m.Recipient == 0 ? 1 : 0;
+        if (m.Recipient == 0 && isRecent(m.Date, kKeptDays)) kept.push_back(std::move(line));
       }
-      MessageSlot& slot = taken[static_cast<std::size_t>(count++)];
-      slot.Text = "  " + m.Date + m.Text;
-      slot.Sender = static_cast<uint16_t>(m.Sender);
-      slot.Universal = m.Recipient == 0 ? 1 : 0;
-      if (m.Recipient == 0 && isRecent(m.Date, kKeptDays)) kept.push_back(std::move(line));
-    }
-    bool changed = kept.size() != lines.size();
-    lines = std::move(kept);
-    return changed;
+      bool changed = kept.size() != lines.size();
+      lines = std::move(kept);
+      return changed;
+    });
   });
   // When the file cannot be rewritten nothing is consumed, so nothing is shown either: the messages
   // stay for a later visit instead of being shown twice.
@@ -125,7 +129,7 @@ void collectObjectMessages(int kind, long recordNo, MessageBuffer& buffer) {
   std::string file = objectMessageFile(kind);
   if (file.empty() || !env().fileExists(file)) return;
   std::vector<std::string> lines;
-  if (!readTextLines(file, &lines)) return;
+  if (!retryWhileReplaced([&] { return readTextLines(file, &lines); })) return;
   int count = 0;
   for (const auto& line : lines) {
     if (count >= kMessageSlots) break;

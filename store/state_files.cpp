@@ -9,7 +9,8 @@
 #include "platform/env.h"
 #include "platform/fatal.h"
 #include "platform/real6.h"
-#include "store/local_notice.h"
+#include "store/replaced_retry.h"
+#include "store/store_report.h"
 
 namespace vt {
 
@@ -49,19 +50,21 @@ void decodeShipyardList(const uint8_t* in, ShipyardList* list) {
 ShipyardRun& shipyardRun() { return g_shipyard; }
 void resetShipyardRun() { g_shipyard = ShipyardRun{}; }
 
-ShipyardLine& shipyardLine(int n) { return g_shipyard.lines[static_cast<std::size_t>(std::clamp(n, 1, kShipyardLines) - 1)]; }
+ShipyardLine& shipyardLine(int n) {
+  return g_shipyard.lines[static_cast<std::size_t>(std::clamp(n, 1, kShipyardLines) - 1)];
+}
 
 void recordDeath(std::string_view userName) {
   std::string line(userName.substr(0, std::min<std::size_t>(userName.size(), 25)));
-  if (Status s = writeTextLines(kJustDiedFile, {line}); !s)
-    localNotice("I/O Error...." + std::to_string(s.code));
+  if (Status s = retryWhileReplaced([&] { return writeTextLines(kJustDiedFile, {line}); }); !s)
+    writeLocalLine("I/O Error...." + std::to_string(s.code));
 }
 
 bool diedRecently(std::string_view userName) {
   if (!env().fileExists(kJustDiedFile)) return false;
   std::vector<std::string> lines;
-  if (Status s = readTextLines(kJustDiedFile, &lines); !s) {
-    if (s.code != kFileNotFound) localNotice("I/O Error...." + std::to_string(s.code));
+  if (Status s = retryWhileReplaced([&] { return readTextLines(kJustDiedFile, &lines); }); !s) {
+    if (s.code != kFileNotFound) writeLocalLine("I/O Error...." + std::to_string(s.code));
     return false;
   }
   if (lines.empty()) return false;
@@ -73,7 +76,7 @@ void loadShipyardList() {
   g_shipyard = ShipyardRun{};
   if (!env().fileExists(kShipyardFile)) return;
   std::string content;
-  Status s = readWholeFile(kShipyardFile, &content);
+  Status s = retryWhileReplaced([&] { return readWholeFile(kShipyardFile, &content); });
   if (s.code == kFileNotFound) return;  // erased between the two looks
   if (!s) stopWithRuntimeError(s);
   g_shipyard.lines = g_shipyard.base = decodePrefix(content);
@@ -81,18 +84,20 @@ void loadShipyardList() {
 
 void saveShipyardList() {
   ShipyardList written{};
-  Status s = updateWholeFile(kShipyardFile, [&](std::string& content, bool) {
-    ShipyardList theirs = decodePrefix(content);
-    for (int i = 0; i < kShipyardLines; ++i) {
-      const ShipyardLine& mine = g_shipyard.lines[i];
-      const ShipyardLine& base = g_shipyard.base[i];
-      written[i].Price = mine.Price != base.Price ? mine.Price : theirs[i].Price;
-      written[i].Available = mine.Available != base.Available ? mine.Available : theirs[i].Available;
-    }
-    uint8_t block[kShipyardFileSize];
-    encodeShipyardList(written, block);
-    content.assign(reinterpret_cast<const char*>(block), kShipyardFileSize);
-    return true;
+  Status s = retryWhileReplaced([&] {
+    return updateWholeFile(kShipyardFile, [&](std::string& content, bool) {
+      ShipyardList theirs = decodePrefix(content);
+      for (int i = 0; i < kShipyardLines; ++i) {
+        const ShipyardLine& mine = g_shipyard.lines[i];
+        const ShipyardLine& base = g_shipyard.base[i];
+        written[i].Price = mine.Price != base.Price ? mine.Price : theirs[i].Price;
+        written[i].Available = mine.Available != base.Available ? mine.Available : theirs[i].Available;
+      }
+      uint8_t block[kShipyardFileSize];
+      encodeShipyardList(written, block);
+      content.assign(reinterpret_cast<const char*>(block), kShipyardFileSize);
+      return true;
+    });
   });
   if (!s) stopWithRuntimeError(s);
   // What is on disk now is the base of any later save of this run.
@@ -106,7 +111,8 @@ void resetShipyardStock() {
 }
 
 void stampDateFile() {
-  if (Status s = writeTextLines(kDateFile, {dateText()}); !s) localNotice("I/O Error...." + std::to_string(s.code));
+  if (Status s = retryWhileReplaced([&] { return writeTextLines(kDateFile, {dateText()}); }); !s)
+    writeLocalLine("I/O Error...." + std::to_string(s.code));
 }
 
 }  // namespace vt

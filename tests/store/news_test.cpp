@@ -190,6 +190,8 @@ TEST(HallOfFame, EntriesAreNumberedAndLaidOutByColumn) {
   EXPECT_EQ(lines[0].size(), 77u);
   EXPECT_EQ(hallOfFameEntry(2).substr(0, 25), "Bob Baker                ");
   EXPECT_EQ(hallOfFameEntry(3), "");
+  EXPECT_EQ(appendHallOfFame("Eve\r\nX", "\x1a\x1b[2J", 1.0), 3);
+  EXPECT_EQ(hallOfFameEntry(3).substr(0, 30), "EveX                     [2J  ");
   EXPECT_EQ(hallOfFameEntry(0), "");
 }
 

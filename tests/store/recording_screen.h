@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/local_notice.h"
+#include "store/store_report.h"
 #include "store/screen_port.h"
 
 namespace vt::testing {
@@ -60,9 +60,9 @@ class NoticeCatcher {
  public:
   NoticeCatcher() {
     seen().clear();
-    setLocalNoticeSink([](const std::string& t) { seen().push_back(t); });
+    setLocalMessageSink([](std::string_view t) { seen().emplace_back(t); });
   }
-  ~NoticeCatcher() { setLocalNoticeSink(nullptr); }
+  ~NoticeCatcher() { setLocalMessageSink(nullptr); }
   static std::vector<std::string>& seen() {
     static std::vector<std::string> v;
     return v;
