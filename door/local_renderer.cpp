@@ -33,7 +33,7 @@ void clearWindow() {
 }
 
 void setAttributes(std::string text) {
-  if (text.empty()) text = "0";
+  if (text.empty()) text.assign(1, '0');
   uint8_t a = screenAttribute();
   while (!text.empty()) {
     int n = takeNumber(text);
@@ -250,7 +250,7 @@ void renderChar(uint8_t ch) {
         g_renderer.sequenceText.clear();
       } else if (ch == 'M') {
         g_renderer.musicMode = true;
-        g_renderer.sequenceText = "M";
+        g_renderer.sequenceText.assign(1, 'M');
       } else {
         perform(static_cast<char>(ch));
         g_renderer.state = RenderState::Normal;

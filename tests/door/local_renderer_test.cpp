@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -195,6 +196,20 @@ TEST_F(RendererTest, BellSoundsTheSpeaker) {
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_EQ(tones[0], std::make_pair(2000, 50));
   EXPECT_EQ(screenWhereX(), 2);
+}
+
+TEST_F(RendererTest, RandomStreamsKeepTheCursorInsideTheWindow) {
+  std::mt19937 rng(4471);
+  const std::string alphabet = "\x1b\x1b[[[0123456789;;;ABCDHfJKmsuM\x0e\r\n\t\b\x0b\x0c?x\xdb";
+  for (int i = 0; i < 200000; ++i) {
+    uint8_t b = rng() % 4 == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(alphabet[rng() % alphabet.size()]);
+    renderChar(b);
+    ASSERT_GE(screenWhereX(), 1);
+    ASSERT_LE(screenWhereX(), 80);
+    ASSERT_GE(screenWhereY(), 1);
+    ASSERT_LE(screenWhereY(), 24);
+    ASSERT_LE(rendererState().sequenceText.size(), 255u);
+  }
 }
 
 TEST(TakeNumber, ReadsFromTheFront) {
