@@ -1,9 +1,15 @@
-// Game-shell steps whose parts are not built yet: each returns at once.
+// The game shell's steps of the visit frame.
+#include "shell/main_menu.h"
+#include "shell/shell_state.h"
 #include "shell/visit_hooks.h"
 
 namespace vt {
 
-void resetShipState() {}
-void runLoginAndMainMenu(GameRun& run) {}
+void resetShipState() { resetShellState(); }
+
+void runLoginAndMainMenu(GameRun& run) {
+  LoginOutcome outcome = mainMenuRoutine(run.diedRecently, run.ctx);
+  run.saveOnExit = outcome.saveOnExit;
+}
 
 }  // namespace vt
