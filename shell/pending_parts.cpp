@@ -7,13 +7,6 @@ void dailyArrival(DoorContext& ctx) {}
 void creditsExchange(DoorContext& ctx) {}
 void shipyard(DoorContext& ctx) {}
 
-void prepareConsoleForBoarding() {}
-void drawConsole(DoorContext& ctx) {}
-void drawGalaxyNameLine(DoorContext& ctx) {}
-void resetAttitude() {}
-void setHailingOpen(bool open) {}
-
-uint8_t navigationMenu(DoorContext& ctx) { return 0; }
 uint8_t computerMenu(DoorContext& ctx) { return 0; }
 uint8_t weaponsMenu(DoorContext& ctx) { return 0; }
 uint8_t transporterMenu(DoorContext& ctx) { return 0; }

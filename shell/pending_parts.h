@@ -1,5 +1,5 @@
 // Steps the shell calls into parts of the game that are not built yet: the daily arrival, the credits
-// bank and shipyard, the ship console and the ship menus. Each body in
+// bank and shipyard, and the ship menus other than navigation. Each body in
 // pending_parts.cpp returns at once; a menu that returns no letter ends the stay aboard.
 #pragma once
 
@@ -8,6 +8,9 @@
 #include "door/door_context.h"
 #include "door/wait_hooks.h"    // runChat
 #include "shell/visit_hooks.h"  // redrawStatusLine
+#include "ship/navigation.h"
+#include "ship/sector_display.h"
+#include "ship/ship_view.h"
 
 namespace vt {
 
@@ -16,19 +19,7 @@ void dailyArrival(DoorContext& ctx);
 void creditsExchange(DoorContext& ctx);
 void shipyard(DoorContext& ctx);
 
-// ---- The ship console ----
-// Boarding: no object on screen, six stars, the star slots reseeded.
-void prepareConsoleForBoarding();
-// The whole console, then the galaxy-name line.
-void drawConsole(DoorContext& ctx);
-void drawGalaxyNameLine(DoorContext& ctx);
-// Leaving: attitude back to 0 (cruise).
-void resetAttitude();
-// Hailing frequencies (messages left at hostile objects come in while they are open).
-void setHailingOpen(bool open);
-
-// ---- The ship menus: each returns the letter of the next menu, or 0 for none ----
-uint8_t navigationMenu(DoorContext& ctx);
+// ---- The other ship menus: each returns the letter of the next menu, or 0 for none ----
 uint8_t computerMenu(DoorContext& ctx);
 uint8_t weaponsMenu(DoorContext& ctx);
 uint8_t transporterMenu(DoorContext& ctx);

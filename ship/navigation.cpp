@@ -13,7 +13,9 @@
 #include "ship/geography.h"
 #include "ship/sector_display.h"
 #include "ship/ship_links.h"
-#include "ship/ship_screen_standin.h"
+#include "shell/menu_entry.h"
+#include "shell/shell_state.h"
+#include "shell/ship_screen.h"
 #include "ship/ship_view.h"
 #include "store/galaxy_map.h"
 #include "store/player_file.h"
@@ -21,7 +23,6 @@
 
 namespace vt {
 
-using namespace shipscreen;
 
 namespace {
 
@@ -296,7 +297,7 @@ uint8_t navigationMenu(DoorContext& ctx) {
   drawNavigationMenu(ctx);
   AutoPilot pilot;
   uint8_t result = 0;
-  while (result == 0 && linkCarrier(ctx) && !ctx.hangUp && !links.exitShip && !ctx.chatRequested) {
+  while (result == 0 && linkCarrier(ctx) && !ctx.hangUp && !shellState().exitShip && !ctx.chatRequested) {
     const bool controls = controlsCurrentObject();
     links.busyDialog = false;
     gotoXY(ctx.savedX, ctx.savedY, ctx);
@@ -356,7 +357,7 @@ uint8_t navigationMenu(DoorContext& ctx) {
         useItem(ctx);
         break;
       case 'X':
-        links.exitShip = true;
+        shellState().exitShip = true;
         break;
       default:
         break;  // 'E' does nothing

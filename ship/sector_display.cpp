@@ -10,15 +10,17 @@
 #include "ship/geography.h"
 #include "ship/picture_file.h"
 #include "ship/ship_links.h"
-#include "ship/ship_screen_standin.h"
+#include "shell/menu_entry.h"
+#include "shell/ship_screen.h"
 #include "ship/ship_view.h"
 #include "store/galaxy_map.h"
 #include "store/player_file.h"
+#include "store/alliance_file.h"
+#include "store/player_messages.h"
 #include "store/store_state.h"
 
 namespace vt {
 
-using namespace shipscreen;
 
 namespace {
 
@@ -269,7 +271,7 @@ void announceObject(int alliance, OwnerCode owner, ObjectKind kind, DoorContext&
   writeText("\x1b[0;1;37m on Screen. ", ctx);
   if (alliance >= 1 && alliance <= 20) {
     messageLine(2, ctx);
-    writeText("Alliance :\x1b[33m" + allianceNameOf(alliance), ctx);
+    writeText("Alliance :\x1b[33m" + allianceName(alliance), ctx);
     writeText(alliance == st.player.Alliance ? "\x1b[35m (Yours) " : "\x1b[0;1;31m (Not Yours) ", ctx);
   }
 }
@@ -300,7 +302,7 @@ void forwardScan(DoorContext& ctx) {
     announceObject(st.object.Alliance, st.object.Owner, cell.Kind, ctx);
     ShipLinks& links = shipLinks();
     if (v.attitude < -2 && links.hailingOpen && st.object.RecordNo != v.lastMessagesRecord) {
-      showObjectMessagesQuiet(st.object.RecordNo, cell.Kind, ctx);
+      showObjectMessages(true, ctx);
       v.lastMessagesRecord = st.object.RecordNo;
     }
   } else if (isDeviceRecordKind(cell.Kind)) {

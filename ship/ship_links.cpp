@@ -15,7 +15,5 @@ char starbaseMenuLoop(bool, bool, DoorContext&) { return 0; }
 void firePhasors(DoorContext&) {}
 void conquerObject(DoorContext&) {}
 void useItem(DoorContext&) {}
-void showObjectMessagesQuiet(int32_t, ObjectKind, DoorContext&) {}
-std::string allianceNameOf(int) { return {}; }
 
 }  // namespace vt

@@ -13,10 +13,8 @@
 namespace vt {
 
 struct ShipLinks {
-  bool exitShip = false;     // a ship menu asked to leave the ship
   bool busyDialog = false;   // a sub-dialog of a ship menu runs
   bool hailingOpen = false;  // hailing frequencies are open
-  bool inShipLoop = false;   // the player is aboard
 };
 ShipLinks& shipLinks();
 void resetShipLinks();
@@ -30,9 +28,5 @@ void firePhasors(DoorContext& ctx);
 void conquerObject(DoorContext& ctx);
 void useItem(DoorContext& ctx);
 
-// Messages left at an object, shown quietly when it comes on screen.
-void showObjectMessagesQuiet(int32_t recordNo, ObjectKind kind, DoorContext& ctx);
-// The name of alliance 1..20.
-std::string allianceNameOf(int alliance);
 
 }  // namespace vt

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_caller.h"
+#include "support/scripted_login.h"
 #include "support/test_env.h"
 
 namespace vt {
@@ -37,6 +38,12 @@ struct GameDir {
     std::stringstream ss;
     ss << emu.rdbuf();
     write("vt4471.EMU", ss.str());
+    // An empty universe the new player's ship is placed in.
+    write("Galaxy.dta", std::string(100 * 2400 * 5, '\0'));
+    for (const char* kind : {"Ship", "Port", "Starbase", "Planet"}) {
+      write(std::string(kind) + ".dta", "");
+      write(std::string(kind) + ".ndx", "0\r\n");
+    }
     std::string cfg;
     for (std::string line : {std::string(), std::to_string(port), std::string("38400"), std::string("Pat Sysop"),
                              std::string("Nightside BBS"), dir, std::string("DORINFO1.DEF"), std::string("7"),
@@ -56,6 +63,7 @@ TEST(RemoteVisit, SerialCallerReachesTheEndOfTheVisit) {
   game.installNode(5, "60");
   game.write("Comport.dta", "COM5 BASE=3E8 IRQ5 DEV=" + caller.devicePath() + "\r\n");
   caller.start(game.dir, {});
+  ASSERT_TRUE(testing::newPlayerQuits(caller));
   ASSERT_TRUE(caller.waitForText("Returning to Nightside BBS")) << caller.screenText();
   EXPECT_EQ(caller.colourOf("Returning to"), kBrightWhite);
   EXPECT_FALSE(caller.sees("Time Limit Exceeded"));
@@ -66,7 +74,7 @@ TEST(RemoteVisit, SerialCallerReachesTheEndOfTheVisit) {
 TEST(RemoteVisit, CallerWithoutTimeIsToldSo) {
   GameDir game;
   ScriptedCaller caller(Line::SerialPty);
-  game.installNode(5, "1");
+  game.installNode(5, "0");
   game.write("Comport.dta", "COM5 BASE=3E8 IRQ5 DEV=" + caller.devicePath() + "\r\n");
   caller.start(game.dir, {});
   ASSERT_TRUE(caller.waitForText("Time Limit Exceeded....")) << caller.screenText();
@@ -94,6 +102,7 @@ TEST(RemoteVisit, StdioAndSocketCallersReachTheEndOfTheVisit) {
       args = {"/STDIO"};
     }
     caller.start(game.dir, args);
+    EXPECT_TRUE(testing::newPlayerQuits(caller));
     EXPECT_TRUE(caller.waitForText("Returning to Nightside BBS")) << caller.screenText();
     EXPECT_EQ(caller.waitForExit(), 0);
   }

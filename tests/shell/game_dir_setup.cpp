@@ -40,7 +40,7 @@ void writeNodeSetup(const std::string& gameDir, int node, const std::string& fir
   std::filesystem::create_directories(gameDir + "/" + dropDir);
   // reserved, port, speed, sysop, BBS, drop-file folder, drop file, first and last name lines, speed
   // line, time lines, RTS and CTS.
-  std::string cfg = dosLines({"", "1", "38400", "Pat Sysop", "Nightside BBS", dropDir, "DORINFO1.DEF", "7", "8", "5",
+  std::string cfg = dosLines({"", "5", "38400", "Pat Sysop", "Nightside BBS", dropDir, "DORINFO1.DEF", "7", "8", "5",
                               "12 0", "0 0", "1", "1", ""});
   std::string cfgName = node == 0 ? "Vt4471.CFG" : "Vt4471" + std::to_string(node) + ".cfg";
   writeFileBytes(gameDir + "/" + cfgName, cfg);

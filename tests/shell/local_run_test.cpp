@@ -42,7 +42,7 @@ TEST(LocalRun, NamedCallerVisitsAndLeaves) {
   auto prepared = testing::runProgram("/bin/bash", {"scripts/prepare-game.sh", VT_BUILD_DIR, game, "Pat Sysop"}, VT_SOURCE_DIR);
   ASSERT_EQ(prepared.exitCode, 0) << prepared.err;
 
-  testing::PtyRun run = testing::runOnPty(kDoor, {"john", "smith"}, game);
+  testing::PtyRun run = testing::runOnPty(kDoor, {"john", "smith"}, game, 30000, testing::newPlayerWhoQuits());
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.termiosRestored);
   // What the local screen showed last: the leave-taking and the final ".".

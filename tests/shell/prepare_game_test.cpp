@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/dos_text.h"
+#include "pty_run.h"
 #include "run_program.h"
 #include "support/test_env.h"
 
@@ -46,9 +47,10 @@ TEST(PrepareGame, WritesALocalConfigurationOnceAndTheDoorRunsInIt) {
 
   std::filesystem::remove(game + "/vt4471.cfg");
   r = testing::runProgram("/bin/bash", {"scripts/prepare-game.sh", VT_BUILD_DIR, game, "John Smith"}, VT_SOURCE_DIR);
-  r = testing::runProgram(VT_BUILD_DIR "/Vt4471", {"john", "smith"}, game, {"VT4471_NO_PAINT=1"});
-  EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  testing::PtyRun run = testing::runOnPty(VT_BUILD_DIR "/Vt4471", {"john", "smith"}, game, 30000,
+                                         testing::newPlayerWhoQuits());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.output.find("Returning"), std::string::npos);
   testing::removeTree(tmp);
 }
 

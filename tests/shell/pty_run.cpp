@@ -36,7 +36,16 @@ void drain(int master, std::string& out, int ms) {
 
 }  // namespace
 
-PtyRun runOnPty(const std::string& program, const std::vector<std::string>& args, const std::string& dir, int timeoutMs) {
+std::vector<PtyAnswer> newPlayerWhoQuits() {
+  return {{"Who is Requesting a Starship ?", "\r"},
+          {"What Will You Name Your Ship ?", "Enterprise\r"},
+          {"Would You Like to Use ANSI SOUND??", "n"},
+          {"For Non-Payment of TAXES", "\r"},
+          {"Selection?", "Q"}};
+}
+
+PtyRun runOnPty(const std::string& program, const std::vector<std::string>& args, const std::string& dir, int timeoutMs,
+                const std::vector<PtyAnswer>& answers) {
   PtyRun run;
   int master = -1, slave = -1;
   winsize ws{25, 80, 0, 0};
@@ -65,8 +74,19 @@ PtyRun runOnPty(const std::string& program, const std::vector<std::string>& args
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   int status = 0;
   bool exited = false;
+  std::vector<std::size_t> answeredUpTo(answers.size(), 0);  // npos once answered
   while (std::chrono::steady_clock::now() < deadline) {
     drain(master, run.output, 50);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      if (answeredUpTo[i] == std::string::npos) continue;  // answered already
+      std::size_t at = run.output.find(answers[i].prompt);
+      if (at == std::string::npos) continue;
+      answeredUpTo[i] = std::string::npos;
+      for (char c : answers[i].keys) {
+        if (::write(master, &c, 1) != 1) break;
+        drain(master, run.output, 20);  // a typist's pace
+      }
+    }
     if (::waitpid(pid, &status, WNOHANG) == pid) {
       exited = true;
       break;

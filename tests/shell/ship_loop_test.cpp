@@ -42,6 +42,9 @@ class Boarding : public ::testing::Test {
 };
 
 TEST_F(Boarding, CloakIsLoweredAndTheShipReturnsToItsCell) {
+  // The captain leaves at once: X, then yes to the question.
+  f.waiter.after(100, [&] { f.callerWrites("X"); });
+  f.waiter.after(200, [&] { f.callerWrites("Y"); });
   shipCommandLoop(f.ctx);
   screen.feed(f.callerReads());
   EXPECT_TRUE(screen.shows("Cloaking Device Lowered..")) << screen.text();

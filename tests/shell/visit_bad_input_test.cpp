@@ -17,7 +17,7 @@ namespace {
 
 using testing::ScriptedCaller;
 
-const std::string kDoor = VT_BUILD_DIR "/drivers/door_with_store_frame";
+const std::string kDoor = VT_BUILD_DIR "/Vt4471";
 
 std::string readBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -21,7 +21,7 @@ namespace {
 using testing::ScriptedCaller;
 
 // The door with the store steps of its start-up and shut-down (tests/drivers).
-const std::string kDoor = VT_BUILD_DIR "/drivers/door_with_store_frame";
+const std::string kDoor = VT_BUILD_DIR "/Vt4471";
 
 // One caller's visit: a scripted caller on the door's standard input and output, with waits for what
 // the door sends after the caller last typed (a prompt still on the screen from before does not count).
@@ -218,8 +218,12 @@ TEST_F(VisitJourney, StrangerBecomesCaptainUsesEveryReportAndComesBackTheSameDay
     ASSERT_TRUE(throughPages(c));
     ASSERT_TRUE(toMenu(c));
 
-    // Aboard and back: the ship menus are not there yet, so the stay aboard ends at once.
+    // Aboard and back.
     c.type("B");
+    ASSERT_TRUE(c.waitFor("Selection ?"));
+    c.type("X");
+    ASSERT_TRUE(c.waitFor("Do You Want Exit Your Ship ??"));
+    c.type("Y");
     ASSERT_TRUE(toMenu(c));
 
     c.type("Q");

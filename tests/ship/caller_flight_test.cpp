@@ -14,6 +14,7 @@
 #include "ship/console_geometry.h"
 #include "ship/navigation.h"
 #include "ship/sector_display.h"
+#include "shell/shell_state.h"
 #include "ship/ship_links.h"
 #include "ship/ship_view.h"
 #include "store/galaxy_map.h"
@@ -76,6 +77,7 @@ class CallerFlight : public ::testing::Test {
     resetStoreState();
     resetShipView();
     resetShipLinks();
+    resetShellState();
     link.ctx.emulation = ansiEmulation();
     link.ctx.menusOn = true;
     for (const char* f : {"Ship.ans", "Port.ans", "StarBase.ans", "Planet.ans", "Mine.ans", "Probe.ans", "Seeker.ans"})
@@ -160,7 +162,7 @@ TEST_F(CallerFlight, BoardsFliesAndLeaves) {
   uint8_t next = navigationMenu(link.ctx);
   show();
   EXPECT_EQ(next, 0);
-  EXPECT_TRUE(shipLinks().exitShip);
+  EXPECT_TRUE(shellState().exitShip);
   EXPECT_EQ(storeState().player.Sector, 11);
   EXPECT_EQ(storeState().Position, 1);
   EXPECT_EQ(caller.rowText(14, 1, 27), "     5         11         1");
@@ -176,7 +178,7 @@ TEST_F(CallerFlight, BoardsFliesAndLeaves) {
   EXPECT_TRUE(drawn);
 
   // Sector warp forward, hyperspace to galaxy 7 sector 20, auto-pilot to galaxy 7 sector 23.
-  shipLinks().exitShip = false;
+  shellState().exitShip = false;
   link.callerTypes("S");
   link.callerTypes("H7\r20\r", 400);
   link.callerTypes("A7\r23\r", 2000);
@@ -227,7 +229,7 @@ TEST_F(TelnetFlight, ASplitTelnetCommandDuringTheAutoPilotStopsItSafely) {
   const GalaxyMap before = storeState().galaxy;
   navigationMenu(link.ctx);
   show();
-  EXPECT_TRUE(shipLinks().exitShip);
+  EXPECT_TRUE(shellState().exitShip);
   EXPECT_EQ(storeState().player.Galaxy, 5);
   EXPECT_GE(storeState().Position, 1);
   EXPECT_LE(storeState().Position, 48);

@@ -12,6 +12,7 @@
 #include "door/output_sink.h"
 #include "platform/local_screen.h"
 #include "ship/console_geometry.h"
+#include "shell/shell_state.h"
 #include "ship/ship_links.h"
 #include "ship/ship_view.h"
 #include "store/galaxy_map.h"
@@ -29,6 +30,7 @@ class ShipFixture : public ::testing::Test {
     resetStoreState();
     resetShipView();
     resetShipLinks();
+    resetShellState();
     ctx.emulation = ansiEmulation();
     ctx.colourEnabled = true;
     ctx.isLocal = false;

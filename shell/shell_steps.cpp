@@ -2,10 +2,16 @@
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
 #include "shell/visit_hooks.h"
+#include "ship/ship_links.h"
+#include "ship/ship_view.h"
 
 namespace vt {
 
-void resetShipState() { resetShellState(); }
+void resetShipState() {
+  resetShellState();
+  resetShipView();
+  resetShipLinks();
+}
 
 void runLoginAndMainMenu(GameRun& run) {
   LoginOutcome outcome = mainMenuRoutine(run.diedRecently, run.ctx);
