@@ -13,6 +13,7 @@
 #include "store/hall_of_fame.h"
 #include "store/news.h"
 #include "store/player_messages.h"
+#include "tests/support/news_stress_check.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ class NullScreen : public vt::ScreenPort {
   bool keyWaiting() override { return false; }
   void pause(int) override {}
 };
-
-vt::NewsNames plainNames() {
-  vt::NewsNames n;
-  auto name = [](int v) { return std::to_string(v); };
-  n.owner = n.galaxy = n.kind = n.item = n.alliance = n.hallOfFame = name;
-  n.itemColour = [](int) { return 15; };
-  return n;
-}
 
 void collect() {
   vt::MessageBuffer buffer;
@@ -61,13 +54,13 @@ int main(int argc, char** argv) {
   int id = std::atoi(argv[3]);
   int count = std::atoi(argv[4]);
   NullScreen screen;
-  vt::NewsNames names = plainNames();
+  vt::NewsNames names = vt::testing::plainNewsNames();
   for (int i = 1; i <= count; ++i) {
     if (mode == "news") {
       vt::appendNews(id, i, 5, 4, 1);
       if (i % 10 == 0) {
         // A stale line from an earlier week makes every showing rewrite the file.
-        vt::appendTextLines("Vt4471.Nws", {"01/01/01 0 0 5 4 1 "});
+        vt::appendTextLines("Vt4471.Nws", {vt::testing::staleNewsLine()});
         vt::showNewsOn(1, names, screen);
       }
     } else if (mode == "hof") {

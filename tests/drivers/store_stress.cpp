@@ -1,22 +1,24 @@
 // Several nodes on one game directory: each process started with `run` hammers the universe files with
-// record-number allocations and frees, record writes, galaxy cell changes and player-table saves, and
+// record-number allocations and frees, record writes, galaxy cell changes, player-table saves, news
+// appends, news showings (each of which trims the file) and hall-of-fame entries, all interleaved, and
 // logs what it did; `check` then verifies that nothing was lost or issued twice.
 //
 //   store_stress setup <dir> <workers>
 //   store_stress run   <dir> <worker 1..64> <operations> [--lww]
 //   store_stress check <dir> <workers>
 //
-// --lww switches the store to the single-node original's last-writer-wins behaviour (no locks, no
-// merge), to show that the check catches what it loses.
-//
-// The news file (appends and showings) belongs to the store of small state files; its operations join
-// this driver as a further operation kind once that store is in the tree (see kNewsHook below).
+// --lww switches the object, galaxy and player stores to the single-node original's last-writer-wins
+// behaviour (no locks, no merge), to show that the check catches what it loses. The news file and the
+// hall of fame have no such switch: their operations run locked in both modes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,10 +27,15 @@
 #include "platform/dos_text.h"
 #include "platform/env.h"
 #include "store/galaxy_map.h"
+#include "store/hall_of_fame.h"
+#include "store/news.h"
 #include "store/object_store.h"
 #include "store/player_file.h"
+#include "store/replaced_retry.h"
 #include "store/store_merge.h"
 #include "store/store_state.h"
+#include "tests/store/recording_screen.h"
+#include "tests/support/news_stress_check.h"
 
 using namespace vt;
 
@@ -38,6 +45,11 @@ constexpr int kBankSlot = 100;       // every worker adds credits to this slot
 constexpr int kGalaxy = 1;           // every worker works in this galaxy ...
 constexpr int kSharedSectors = 4;    // ... in these sectors, so cells collide
 constexpr int kMaxPlaced = 4;        // objects a worker keeps on the map at once
+constexpr int kNewsDays = 5;
+
+// The target of a worker's news line: unique over all workers, and shown on the news screen.
+long newsTarget(int worker, int seq) { return static_cast<long>(worker) * 1000000 + seq; }
+std::string shownTarget(long target) { return "#" + std::to_string(target) + "."; }
 
 std::string logName(int w) { return "stress" + std::to_string(w) + ".log"; }
 std::string shipName(int w) { return "W" + std::to_string(w); }
@@ -71,13 +83,15 @@ int setup(int workers) {
 }
 
 struct Worker {
-  int id;
+  int id = 0;
   std::vector<std::string> log;
   std::set<uint16_t> live;                 // record numbers this worker holds
   std::map<uint16_t, int> placed;          // map object number -> sector
   int nextObject = 0;
   int experience = 0, credits = 0;
   bool tableHeld = false;
+  std::vector<long> news;                  // targets of the news lines this worker appended
+  int fames = 0;
 
   uint32_t rnd(uint32_t n) { return env().random(n); }
 
@@ -143,6 +157,28 @@ struct Worker {
       tableHeld = false;
     }
   }
+  void appendLine() {
+    long target = newsTarget(id, static_cast<int>(news.size()) + 1);
+    appendNews(id, target, static_cast<long>(NewsEvent::Killed), 0, kGalaxy);
+    news.push_back(target);
+    log.push_back("N " + std::to_string(target));
+  }
+  void showLines() {
+    // An out-of-date line makes this showing rewrite the file while the others append.
+    (void)retryWhileReplaced([] { return appendTextLines("Vt4471.Nws", {testing::staleNewsLine()}); });
+    NewsNames names = testing::plainNewsNames();
+    names.owner = [](int code) { return "#" + std::to_string(code); };
+    testing::RecordingScreen screen;
+    showNewsOn(kNewsDays, names, screen);
+    // Whatever this worker appended before the showing is on the screen.
+    for (long target : news)
+      if (screen.out.find(shownTarget(target)) == std::string::npos) log.push_back("UNSEEN " + std::to_string(target));
+  }
+  void hallOfFame() {
+    std::string name = shipName(id) + "-" + std::to_string(++fames);
+    int entry = appendHallOfFame(name, "Stress", 1000.0 * fames);
+    log.push_back("H " + std::to_string(entry) + " " + name);
+  }
   void finish() {
     if (tableHeld) purgeAndSavePlayers();
     for (auto& [number, sector] : placed) log.push_back("P " + std::to_string(number) + " " + std::to_string(sector));
@@ -150,21 +186,21 @@ struct Worker {
   }
 };
 
-// Where the news operations (append a line, show the news) join the mix.
-constexpr bool kNewsHook = false;
-
 int run(int id, int operations) {
   env().seedRandom(0x4471ull * static_cast<uint64_t>(id) + 17);
-  Worker w{id};
+  Worker w;
+  w.id = id;
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < operations; ++i) {
-    switch (w.rnd(kNewsHook ? 6 : 5)) {
+    switch (w.rnd(8)) {
       case 0: w.allocate(); break;
       case 1: w.release(); break;
       case 2: w.touchRecord(); break;
       case 3: w.changeCell(); break;
       case 4: w.playerTable(); break;
-      default: break;
+      case 5: w.appendLine(); break;
+      case 6: w.showLines(); break;
+      default: w.hallOfFame(); break;
     }
   }
   w.finish();
@@ -177,7 +213,35 @@ int run(int id, int operations) {
   return 0;
 }
 
-int check(int workers) {
+// Every news line and hall-of-fame entry a worker made is in its file once, in a line that parses;
+// nothing else is there but the out-of-date lines a showing has not dropped yet.
+void checkNewsAndFame(const std::map<long, int>& newsOf, const std::map<int, std::string>& fameOf,
+                      const std::function<void(const std::string&)>& fail) {
+  testing::NewsFileTally news = testing::tallyNewsFile();
+  for (const std::string& f : news.faults) fail(f);
+  for (auto& [key, times] : news.times) {
+    auto it = newsOf.find(key.second);
+    if (it == newsOf.end() || it->second != key.first)
+      fail("news line " + std::to_string(key.first) + " " + std::to_string(key.second) + " was never appended");
+    else if (times != 1)
+      fail("news line " + std::to_string(key.second) + " there " + std::to_string(times) + " times");
+  }
+  for (auto& [target, w] : newsOf)
+    if (!news.times.count({w, target})) fail("news line " + std::to_string(target) + " of worker " + std::to_string(w) + " lost");
+
+  testing::HallOfFameTally fame = testing::tallyHallOfFame();
+  for (const std::string& f : fame.faults) fail(f);
+  if (fame.users.size() != fameOf.size())
+    fail("hall of fame has " + std::to_string(fame.users.size()) + " entries, " + std::to_string(fameOf.size()) +
+         " were added");
+  for (auto& [entry, name] : fameOf)
+    if (entry < 1 || static_cast<std::size_t>(entry) > fame.users.size())
+      fail("hall-of-fame entry " + std::to_string(entry) + " of " + name + " lost");
+    else if (fame.users[entry - 1] != name)
+      fail("hall-of-fame entry " + std::to_string(entry) + " holds '" + fame.users[entry - 1] + "', not " + name);
+}
+
+int check(const std::string& dir, int workers) {
   int failures = 0;
   auto fail = [&](const std::string& what) {
     if (++failures <= 20) std::fprintf(stderr, "FAIL: %s\n", what.c_str());
@@ -186,6 +250,8 @@ int check(int workers) {
   std::map<int, std::map<uint16_t, int>> placed;
   int64_t experienceOf[kPlayerSlots + 1] = {};
   int64_t credits = 0;
+  std::map<long, int> newsOf;           // news line target -> worker
+  std::map<int, std::string> fameOf;    // hall-of-fame entry -> user name
   for (int w = 1; w <= workers; ++w) {
     std::vector<std::string> lines;
     if (!readTextLines(logName(w), &lines).ok()) {
@@ -217,6 +283,19 @@ int check(int workers) {
         credits += c;
       } else if (tag == "LOST") {
         fail("worker " + std::to_string(w) + " lost its map object " + line.substr(5));
+      } else if (tag == "N") {
+        long target;
+        in >> target;
+        newsOf[target] = w;
+      } else if (tag == "UNSEEN") {
+        fail("worker " + std::to_string(w) + " did not see its news line " + line.substr(7));
+      } else if (tag == "H") {
+        int entry;
+        std::string name;
+        in >> entry >> name;
+        if (entry == 0) fail("hall-of-fame entry of " + name + " refused");
+        else if (!fameOf.emplace(entry, name).second)
+          fail("hall-of-fame entry " + std::to_string(entry) + " given to " + fameOf[entry] + " and " + name);
       }
     }
   }
@@ -282,6 +361,12 @@ int check(int workers) {
   std::vector<std::string> cnt;
   readTextLines("Player.cnt", &cnt);
   if (cnt.size() != 1 || cnt[0] != "100") fail("Player.cnt damaged");
+
+  checkNewsAndFame(newsOf, fameOf, fail);
+  // A rewrite that gave up half way leaves its temporary file behind.
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind(".vt", 0) == 0)
+      fail("temporary file " + entry.path().filename().string() + " left behind");
   if (failures > 0) std::fprintf(stderr, "%d failures\n", failures);
   else std::printf("all invariants hold\n");
   return failures == 0 ? 0 : 1;
@@ -296,7 +381,7 @@ int main(int argc, char** argv) {
   setEnv(posix.get());
   int n = std::atoi(argv[3]);
   if (mode == "setup") return setup(n);
-  if (mode == "check") return check(n);
+  if (mode == "check") return check(argv[2], n);
   if (mode == "run" && argc >= 5) {
     if (argc >= 6 && std::string(argv[5]) == "--lww") setLastWriterWinsForTest(true);
     return run(n, std::atoi(argv[4]));

@@ -15,6 +15,7 @@
 #include "store/alliance_file.h"
 #include "store/news.h"
 #include "store/player_messages.h"
+#include "support/news_stress_check.h"
 #include "support/test_env.h"
 
 extern char** environ;
@@ -66,16 +67,10 @@ std::vector<std::string> linesOf(const std::string& text) { return splitTextLine
 TEST(FilesStress, NoNewsLineIsLostWhileOtherNodesTrim) {
   TestEnv env;  // the nodes use the real clock; only the directory is shared
   runNodes(env, "news");
-  std::vector<std::string> lines;
-  ASSERT_TRUE(readTextLines("Vt4471.Nws", &lines).ok());
-  std::map<std::pair<long, long>, int> seen;
-  for (const auto& text : lines) {
-    NewsLine n;
-    ASSERT_TRUE(parseNewsLine(text, &n)) << text;
-    if (n.actor > 0) ++seen[{n.actor, n.target}];
-  }
-  EXPECT_EQ(seen.size(), static_cast<std::size_t>(kNodes * kCount));
-  for (const auto& [key, times] : seen) EXPECT_EQ(times, 1) << key.first << "/" << key.second;
+  testing::NewsFileTally news = testing::tallyNewsFile();
+  EXPECT_TRUE(news.faults.empty()) << news.faults.front();
+  EXPECT_EQ(news.times.size(), static_cast<std::size_t>(kNodes * kCount));
+  for (const auto& [key, times] : news.times) EXPECT_EQ(times, 1) << key.first << "/" << key.second;
 }
 
 TEST(FilesStress, EveryHallOfFameEntryGetsItsOwnLine) {
@@ -87,10 +82,9 @@ TEST(FilesStress, EveryHallOfFameEntryGetsItsOwnLine) {
   EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kNodes * kCount));
   EXPECT_EQ(*numbers.begin(), 1);
   EXPECT_EQ(*numbers.rbegin(), kNodes * kCount);
-  std::vector<std::string> lines;
-  ASSERT_TRUE(readTextLines("Vt4471.hof", &lines).ok());
-  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kNodes * kCount));
-  for (const auto& l : lines) EXPECT_EQ(l.size(), 77u);
+  testing::HallOfFameTally fame = testing::tallyHallOfFame();
+  EXPECT_TRUE(fame.faults.empty()) << fame.faults.front();
+  EXPECT_EQ(fame.users.size(), static_cast<std::size_t>(kNodes * kCount));
 }
 
 TEST(FilesStress, EveryMessageIsCollectedOnceOrStillWaits) {
