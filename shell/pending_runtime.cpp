@@ -5,6 +5,7 @@
 #include "door/local_renderer.h"
 #include "platform/local_screen.h"
 #include "platform/terminal_painter.h"
+#include "door/wait_hooks.h"
 #include "shell/visit_hooks.h"
 
 namespace vt {
@@ -18,6 +19,7 @@ void startLocalRuntime(GameRun& run) {
 }
 
 void readLocalSoundFlag() {}
-void redrawStatusLine(DoorContext& ctx) {}
+// One status line for the whole game: the one the key wait draws.
+void redrawStatusLine(DoorContext& ctx) { drawStatusLine(ctx); }
 
 }  // namespace vt
