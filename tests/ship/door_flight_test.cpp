@@ -3,11 +3,8 @@
 // on the map exactly once.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "store/player_record.h"
+#include "support/game_dir.h"
 #include "support/scripted_caller.h"
 #include "support/scripted_login.h"
 #include "support/test_env.h"
@@ -17,11 +14,6 @@ namespace {
 
 using testing::ScriptedCaller;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct ShipPlace {
   int galaxy = 0, sector = 0, cell = 0;
   int cellsHoldingShip = 0;  // in the whole galaxy
@@ -29,13 +21,13 @@ struct ShipPlace {
 
 // Where the map puts the first player's ship.
 ShipPlace placeOfFirstShip(const std::string& dir) {
-  std::string players = slurp(dir + "/Player.dta");
+  std::string players = testing::readFileBytes(dir + "/Player.dta");
   PlayerTable t{};
   decodePlayerTable(reinterpret_cast<const uint8_t*>(players.data()), players.size(), t);
   ShipPlace p;
   p.galaxy = t[1].Galaxy;
   p.sector = t[1].Sector;
-  std::string map = slurp(dir + "/Galaxy.dta");
+  std::string map = testing::readFileBytes(dir + "/Galaxy.dta");
   for (int sector = 1; sector <= 50; ++sector)
     for (int cell = 1; cell <= 48; ++cell) {
       std::size_t at = ((static_cast<std::size_t>(p.galaxy - 1) * 50 + (sector - 1)) * 48 + (cell - 1)) * 5;
@@ -57,13 +49,8 @@ bool expect(ScriptedCaller& c, std::string_view text) {
 
 TEST(DoorFlight, CaptainBoardsMovesAndLeavesTheShipWhereHeFlewIt) {
   std::string dir = testing::makeTempDir("vt4471-flight");
-  ASSERT_EQ(std::system(("cd '" + dir + "' && '" VT_BUILD_DIR "/Worldgen' --seed 5 Pat >/dev/null").c_str()), 0);
-  std::ofstream(dir + "/vt4471.EMU", std::ios::binary) << slurp(VT_SOURCE_DIR "/assets/vt4471.EMU");
-  std::string cfg;
-  for (std::string l : {"", "0", "0", "Pat Sysop", "Nightside BBS", ".", "DORINFO1.DEF", "7", "8", "5", "0 60", "0 0", "1",
-                        "1", ""})
-    cfg += l + "\r\n";
-  std::ofstream(dir + "/Vt4471.CFG", std::ios::binary) << cfg;
+  ASSERT_TRUE(testing::makeUniverse(dir, 5));
+  testing::installLocalNode(dir);
   const std::vector<std::string> args = {"/STDIO", "john", "smith"};
 
   // One visit: to the main menu, aboard, the keys, out of the ship and back to the BBS.
