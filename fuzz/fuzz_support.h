@@ -21,7 +21,12 @@ namespace detail {
 // Made before the ForwardingEnv base so that it has a target to forward to.
 struct FuzzDir {
   FuzzDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vt4471-fuzz-XXXXXX").string();
+    // In memory when the system offers it: the game flushes every rewrite to disk, and a disk's flush
+    // would make the file-writing targets a hundred times slower.
+    std::error_code ec;
+    std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "vt4471-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     dir = pattern;
     real = newPosixEnv(dir);

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
@@ -145,18 +148,23 @@ int main(int argc, char** argv) {
   if (seeds.empty()) seeds.emplace_back();
 
   Mutator m(4471);
+  // Each input is on disk while it runs: when the target crashes, the file holds the input that did it.
+  // Written in place through one open descriptor (a file truncated to nothing and closed again would be
+  // flushed to disk every time).
   const char* crashFile = "replay-last-input";
+  int fd = mutations > 0 ? ::open(crashFile, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
   for (long i = 0; i < mutations; ++i) {
     Bytes b = m.mutate(seeds);
-    // Kept on disk while it runs: when the target crashes, this is the input that did it.
-    std::FILE* f = std::fopen(crashFile, "wb");
-    if (f) {
-      if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
-      std::fclose(f);
+    if (fd >= 0 && (::pwrite(fd, b.data(), b.size(), 0) < 0 || ::ftruncate(fd, static_cast<off_t>(b.size())) != 0)) {
+      ::close(fd);
+      fd = -1;
     }
     run(b);
   }
-  std::remove(crashFile);
+  if (fd >= 0) {
+    ::close(fd);
+    std::remove(crashFile);
+  }
   std::printf("%zu seeds and %ld mutations ran\n", files.size(), mutations);
   return 0;
 }
