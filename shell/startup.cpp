@@ -10,7 +10,7 @@
 #include "door/text_format.h"
 #include "platform/env.h"
 #include "platform/fatal.h"
-#include "platform/signals.h"
+#include "platform/hangup_signals.h"
 #include "platform/visit_lock.h"
 #include "store/store_report.h"
 #include "shell/shutdown.h"
@@ -34,7 +34,7 @@ uint64_t clockSeed() {
 
 bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) {
   DoorContext& ctx = run.ctx;
-  installHangUpSignals();
+  installHangupSignals();
   // Whether the caller is on standard output decides where the sysop's screen may be shown.
   run.setup.launch.stdioLink = parseCommandLine(args).stdioLink;
   setNotesToStandardError(run.setup.launch.stdioLink);

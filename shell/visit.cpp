@@ -5,7 +5,7 @@
 #include "door/local_notice.h"
 #include "door/output.h"
 #include "door/text_format.h"
-#include "platform/signals.h"
+#include "platform/hangup_signals.h"
 #include "shell/visit_hooks.h"
 
 namespace vt {
@@ -15,7 +15,7 @@ constexpr int kBrightRed = 12;
 constexpr int kBrightWhite = 15;
 }  // namespace
 
-bool carrierPresent(DoorContext& ctx) { return !hangUpSignalled() && linkCarrier(ctx); }
+bool carrierPresent(DoorContext& ctx) { return !hangupSignalled() && linkCarrier(ctx); }
 
 void runVisit(GameRun& run) {
   DoorContext& ctx = run.ctx;
@@ -31,7 +31,7 @@ void runVisit(GameRun& run) {
   if (!ctx.isLocal) discardInput(ctx);
   ctx.config.startMinute = static_cast<int16_t>(minuteOfDay(ctx));
   redrawStatusLine(ctx);
-  if (hangUpSignalled()) ctx.hangUp = true;
+  if (hangupSignalled()) ctx.hangUp = true;
   if ((carrierPresent(ctx) && !ctx.hangUp) || ctx.lineSpeed == 0) runLoginAndMainMenu(run);
 
   if (!carrierPresent(ctx)) return;

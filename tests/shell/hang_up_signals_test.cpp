@@ -2,22 +2,22 @@
 
 #include <signal.h>
 
-#include "platform/signals.h"
+#include "platform/hangup_signals.h"
 
 namespace vt {
 namespace {
 
 TEST(HangUpSignals, HangUpAndTerminateSetTheFlagAndBrokenPipesAreIgnored) {
-  installHangUpSignals();
+  installHangupSignals();
   for (int sig : {SIGHUP, SIGTERM}) {
-    resetHangUpSignal();
-    EXPECT_FALSE(hangUpSignalled());
+    resetHangupSignals();
+    EXPECT_FALSE(hangupSignalled());
     ::raise(sig);
-    EXPECT_TRUE(hangUpSignalled()) << sig;
+    EXPECT_TRUE(hangupSignalled()) << sig;
   }
-  resetHangUpSignal();
+  resetHangupSignals();
   ::raise(SIGPIPE);  // would end the process if not ignored
-  EXPECT_FALSE(hangUpSignalled());
+  EXPECT_FALSE(hangupSignalled());
 }
 
 }  // namespace
