@@ -1,4 +1,4 @@
-// A captain flies his ship in a real run of the door: he logs in, boards, moves with the keypad, leaves
+// A captain flies his ship in a real run of the door: he logs in, boards, warps and moves, leaves
 // the ship and quits; the player file and the galaxy map on disk then hold the new place, with the ship
 // on the map exactly once.
 #include <gtest/gtest.h>
@@ -73,7 +73,12 @@ TEST(DoorFlight, CaptainBoardsMovesAndLeavesTheShipWhereHeFlewIt) {
     c.type("B");
     ASSERT_TRUE(expect(c, "Radar Scan"));
     ASSERT_TRUE(expect(c, "<Navigation>"));
-    c.type(keysAboard, 120);
+    for (char key : keysAboard) {
+      std::string before = c.screenText();
+      c.type(std::string(1, key));
+      // Each command redraws part of the console before the next key goes in.
+      c.waitFor([&](const testing::VtermScreen& s) { return s.text() != before; }, 5000);
+    }
     c.type("X");
     ASSERT_TRUE(expect(c, "Do You Want Exit Your Ship ??"));
     c.type("Y");
@@ -89,13 +94,13 @@ TEST(DoorFlight, CaptainBoardsMovesAndLeavesTheShipWhereHeFlewIt) {
   ASSERT_EQ(before.cellsHoldingShip, 1);
   ASSERT_NE(before.cell, 0);
 
-  // Ten steps the way the ship points.
-  flight(false, "6666666666");
+  // A warp to the next sector, then steps the way the ship points (an object ahead may stop those).
+  flight(false, "S666");
   ShipPlace after = placeOfFirstShip(dir);
   EXPECT_EQ(after.cellsHoldingShip, 1);
   EXPECT_NE(after.cell, 0) << "the ship is not in the sector the player file names";
-  EXPECT_TRUE(after.sector != before.sector || after.cell != before.cell)
-      << "sector " << before.sector << " cell " << before.cell;
+  EXPECT_TRUE(after.galaxy != before.galaxy || after.sector != before.sector)
+      << "galaxy " << before.galaxy << " sector " << before.sector << " cell " << before.cell;
   testing::removeTree(dir);
 }
 
