@@ -10,6 +10,7 @@
 #include "store/object_record.h"
 #include "store/player_record.h"
 #include "support/scripted_caller.h"
+#include "support/scripted_login.h"
 #include "support/test_env.h"
 
 namespace vt {
@@ -45,7 +46,8 @@ std::unique_ptr<ScriptedCaller> startCaller(const std::string& dir, const std::v
 }
 
 bool sees(ScriptedCaller& c, std::string_view text) {
-  bool ok = c.waitForText(text, 20000);
+  // The main menu may be preceded by a random tax fine.
+  bool ok = text == " Selection? =>" ? testing::toMainMenu(c) : c.waitForText(text, 20000);
   if (!ok) ADD_FAILURE() << "the caller never saw \"" << text << "\"; the screen:\n" << c.screenText();
   return ok;
 }

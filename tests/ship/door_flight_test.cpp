@@ -65,11 +65,7 @@ TEST(DoorFlight, CaptainBoardsMovesAndLeavesTheShipWhereHeFlewIt) {
     }
     ASSERT_TRUE(expect(c, "Would You Like to Use ANSI SOUND??"));
     c.type("n");
-    ASSERT_TRUE(c.waitFor([](const testing::VtermScreen& s) {
-      return s.text().find("Selection? =>") != std::string::npos || s.text().find("For Non-Payment") != std::string::npos;
-    }));
-    if (c.sees("For Non-Payment")) c.type("\r");
-    ASSERT_TRUE(expect(c, "Selection? =>"));
+    ASSERT_TRUE(testing::toMainMenu(c)) << c.screenText();
     c.type("B");
     ASSERT_TRUE(expect(c, "Radar Scan"));
     ASSERT_TRUE(expect(c, "<Navigation>"));
@@ -82,7 +78,7 @@ TEST(DoorFlight, CaptainBoardsMovesAndLeavesTheShipWhereHeFlewIt) {
     c.type("X");
     ASSERT_TRUE(expect(c, "Do You Want Exit Your Ship ??"));
     c.type("Y");
-    ASSERT_TRUE(expect(c, "Selection? =>"));
+    ASSERT_TRUE(testing::toMainMenu(c)) << c.screenText();
     c.type("Q");
     ASSERT_TRUE(expect(c, "Returning to"));
     ASSERT_EQ(c.waitForExit(), 0);

@@ -14,6 +14,22 @@ bool expect(ScriptedCaller& caller, std::string_view text) {
 
 }  // namespace
 
+bool toMainMenu(ScriptedCaller& caller, int timeoutMs) {
+  for (int fines = 0; fines < 3; ++fines) {
+    bool shown = caller.waitFor(
+        [](const VtermScreen& s) {
+          std::string t = s.text();
+          return t.find("Selection? =>") != std::string::npos || t.find("For Non-Payment") != std::string::npos;
+        },
+        timeoutMs);
+    if (!shown) return false;
+    if (caller.sees("Selection? =>")) return true;
+    caller.type("\r");
+    caller.waitFor([](const VtermScreen& s) { return s.text().find("For Non-Payment") == std::string::npos; }, timeoutMs);
+  }
+  return caller.waitForText("Selection? =>", timeoutMs);
+}
+
 bool newPlayerQuits(ScriptedCaller& caller) {
   if (!expect(caller, "Who is Requesting a Starship ?")) return false;
   caller.type("\r");
@@ -21,14 +37,7 @@ bool newPlayerQuits(ScriptedCaller& caller) {
   caller.type("Enterprise\r");
   if (!expect(caller, "Would You Like to Use ANSI SOUND??")) return false;
   caller.type("n");
-  bool menu = caller.waitFor([](const VtermScreen& s) {
-    return s.text().find("Selection? =>") != std::string::npos || s.text().find("For Non-Payment") != std::string::npos;
-  });
-  if (!menu) return expect(caller, "Selection? =>");
-  if (caller.sees("For Non-Payment")) {
-    caller.type("\r");
-    if (!expect(caller, "Selection? =>")) return false;
-  }
+  if (!toMainMenu(caller)) return expect(caller, "Selection? =>");
   caller.type("Q");
   return true;
 }
