@@ -40,7 +40,7 @@ std::vector<PtyAnswer> newPlayerWhoQuits() {
   return {{"Who is Requesting a Starship ?", "\r"},
           {"What Will You Name Your Ship ?", "Enterprise\r"},
           {"Would You Like to Use ANSI SOUND??", "n"},
-          {"For Non-Payment of TAXES", "\r"},
+          {"Non-Payment", "\r"},
           {"Selection?", "Q"}};
 }
 
