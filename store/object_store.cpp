@@ -133,15 +133,19 @@ Status updateDeviceRecord(ObjectKind kind, int32_t number, const std::function<b
   return lockedUpdate<DeviceRecord>(kind, number, decodeDeviceRecord, encodeDeviceRecord, change);
 }
 
-bool saveObjectRecord(ObjectKind kind, const ObjectRecord& base, ObjectRecord& mine) {
-  if (mine.RecordNo == 0 || !isObjectRecordKind(kind)) return true;
-  if (lastWriterWins()) return writeObjectRecord(kind, mine).ok();
+// Writes back what this node changed in a record it held across the caller's input, merged with what
+// other nodes wrote meanwhile; a record another node freed or took over is not written, and `mine`
+// becomes the record as it stands on disk.
+template <typename Record, typename Decode, typename Encode, typename Merge, typename Write>
+bool saveMergedRecord(ObjectKind kind, const Record& base, Record& mine, Decode decode, Encode encode, Merge merge,
+                      Write writeWhole) {
+  if (lastWriterWins()) return writeWhole(kind, mine).ok();
   bool written = false;
-  lockedUpdate<ObjectRecord>(kind, mine.RecordNo, decodeObjectRecord, encodeObjectRecord, [&](ObjectRecord& disk) {
+  lockedUpdate<Record>(kind, mine.RecordNo, decode, encode, [&](Record& disk) {
     // Lock order .dta -> .del: the .del lock is taken inside the .dta lock, never the other way.
-    ObjectRecord merged;
+    Record merged;
     bool freed = base.RecordNo != 0 && isRecordNoFreed(kind, mine.RecordNo);
-    if (freed || mergeObjectRecord(base, mine, disk, merged) == MergeResult::Gone) {
+    if (freed || merge(base, mine, disk, merged) == MergeResult::Gone) {
       mine = disk;
       return false;
     }
@@ -153,23 +157,16 @@ bool saveObjectRecord(ObjectKind kind, const ObjectRecord& base, ObjectRecord& m
   return written;
 }
 
+bool saveObjectRecord(ObjectKind kind, const ObjectRecord& base, ObjectRecord& mine) {
+  if (mine.RecordNo == 0 || !isObjectRecordKind(kind)) return true;
+  return saveMergedRecord(kind, base, mine, decodeObjectRecord, encodeObjectRecord, mergeObjectRecord,
+                          writeObjectRecord);
+}
+
 bool saveDeviceRecord(ObjectKind kind, const DeviceRecord& base, DeviceRecord& mine) {
   if (mine.RecordNo == 0 || !isDeviceRecordKind(kind)) return true;
-  if (lastWriterWins()) return writeDeviceRecord(kind, mine).ok();
-  bool written = false;
-  lockedUpdate<DeviceRecord>(kind, mine.RecordNo, decodeDeviceRecord, encodeDeviceRecord, [&](DeviceRecord& disk) {
-    DeviceRecord merged;
-    bool freed = base.RecordNo != 0 && isRecordNoFreed(kind, mine.RecordNo);
-    if (freed || mergeDeviceRecord(base, mine, disk, merged) == MergeResult::Gone) {
-      mine = disk;
-      return false;
-    }
-    disk = merged;
-    mine = merged;
-    written = true;
-    return true;
-  });
-  return written;
+  return saveMergedRecord(kind, base, mine, decodeDeviceRecord, encodeDeviceRecord, mergeDeviceRecord,
+                          writeDeviceRecord);
 }
 
 }  // namespace vt
