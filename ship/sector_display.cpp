@@ -288,10 +288,14 @@ void forwardScan(DoorContext& ctx) {
     const int cell = (row - console::kRadarTop) * console::kSectorWidth + (column - console::kRadarLeft) + 1;
     return validCell(cell) ? v.radar[cell].character : ' ';
   });
+  // The kind of the object on screen decides which record every ship and holding command works on
+  // (and whether the player controls it), so it follows each scan: set on a find, cleared on none.
+  st.objectKind = ObjectKind::None;
   if (!hit || !validSector(st.player.Sector) || !validCell(hit->cell)) return;
   const MapCell cell = st.galaxy.at(st.player.Sector, hit->cell);
   if (cell.Kind == ObjectKind::None) return;
   loadCurrentObject(cell.RecordNo, cell.Kind);
+  st.objectKind = cell.Kind;
 
   showObjectPicture(kindOfIcon(hit->icon), hit->code, ctx);
   setColour(14, 0, ctx);

@@ -61,11 +61,19 @@ TEST_F(Console, ForwardScanShowsTheNearestObjectAndIdentifiesIt) {
   EXPECT_EQ(v.code, 8);
   EXPECT_TRUE(pictureShown());
   EXPECT_EQ(row(16).substr(0, 50), "Port Deep Nine Controlled by The Federation on Scr");
+  // The scan records what is on screen for the commands that act on it.
+  EXPECT_EQ(storeState().objectKind, ObjectKind::Port);
+  EXPECT_EQ(storeState().object.RecordNo, 3);
+  EXPECT_FALSE(controlsCurrentObject());
+  storeState().object.Owner = 1;
+  EXPECT_TRUE(controlsCurrentObject());
 
   // Turning away erases exactly the picture: the viewscreen holds only stars again.
   storeState().player.Heading = '2';
   forwardScan(ctx);
   EXPECT_FALSE(shipView().viewed.onScreen);
+  EXPECT_EQ(storeState().objectKind, ObjectKind::None);
+  EXPECT_FALSE(controlsCurrentObject());
   for (char ch : viewInside()) EXPECT_TRUE(ch == ' ' || ch == '.' || ch == '\n');
   EXPECT_EQ(row(16), std::string(80, ' '));
 }
