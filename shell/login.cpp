@@ -6,7 +6,7 @@
 #include "door/text_format.h"
 #include "platform/dos_text.h"
 #include "platform/env.h"
-#include "shell/colour_text.h"
+#include "console/colour_text.h"
 #include "shell/name_prompts.h"
 #include "shell/pending_parts.h"
 #include "shell/shell_state.h"

@@ -4,7 +4,7 @@
 #include "door/link.h"
 #include "door/output.h"
 #include "shell/pending_parts.h"
-#include "shell/ship_screen.h"
+#include "console/ship_screen.h"
 #include "shell/shell_state.h"
 #include "store/galaxy_map.h"
 #include "store/player_file.h"

@@ -4,7 +4,7 @@
 #include "door/link.h"
 #include "door/output.h"
 #include "door/text_format.h"
-#include "shell/menu_entry.h"
+#include "console/menu_entry.h"
 #include "shell/pending_parts.h"
 
 namespace vt {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "shell/colour_text.h"
+#include "console/colour_text.h"
 #include "shell/login.h"
 #include "shell/main_menu.h"
 #include "shell/name_prompts.h"
 #include "shell/ship_loop.h"
-#include "shell/ship_screen.h"
+#include "console/ship_screen.h"
 
 namespace vt {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "door/emulation.h"
 #include "door/output.h"
-#include "shell/menu_entry.h"
-#include "shell/ship_screen.h"
+#include "console/menu_entry.h"
+#include "console/ship_screen.h"
 #include "store/store_state.h"
 #include "support/link_fixture.h"
 #include "support/vterm_screen.h"

@@ -1,4 +1,4 @@
-#include "shell/menu_entry.h"
+#include "console/menu_entry.h"
 
 #include <string>
 

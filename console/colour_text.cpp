@@ -1,4 +1,4 @@
-#include "shell/colour_text.h"
+#include "console/colour_text.h"
 
 namespace vt {
 

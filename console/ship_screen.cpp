@@ -1,10 +1,9 @@
-#include "shell/ship_screen.h"
+#include "console/ship_screen.h"
 
 #include "door/output.h"
 #include "door/text_format.h"
 #include "platform/local_screen.h"
-#include "shell/colour_text.h"
-#include "shell/pending_parts.h"
+#include "console/colour_text.h"
 #include "store/store_state.h"
 
 namespace vt {
