@@ -14,7 +14,6 @@ void sysopKey(DoorContext& ctx) { readLocalKey(); }  // the scan code belongs to
 void showKeyHelp(DoorContext& ctx) {}
 void drawStatusLine(DoorContext& ctx) {}
 void runChat(DoorContext& ctx) { ctx.chatRequested = false; }
-void clearRecentlyTraded() {}
 int localCursorX() { return screenWhereX(); }
 int localCursorY() { return screenWhereY(); }
 void showLocalLine(std::string_view text) { localLine(text); }

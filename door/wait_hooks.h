@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "door/door_context.h"
+#include "door/recently_traded.h"  // clearRecentlyTraded, at every minute tick
 
 namespace vt {
 
@@ -20,8 +21,6 @@ void showKeyHelp(DoorContext& ctx);
 void drawStatusLine(DoorContext& ctx);
 void runChat(DoorContext& ctx);
 
-// Items bought recently; forgotten at every minute tick of the key wait.
-void clearRecentlyTraded();
 
 // The local screen: the cursor (1-based) and a line shown to the sysop only.
 int localCursorX();

@@ -1,4 +1,5 @@
 // The game shell's steps of the visit frame.
+#include "door/recently_traded.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
 #include "shell/visit_hooks.h"
@@ -11,6 +12,7 @@ void resetShipState() {
   resetShellState();
   resetShipView();
   resetShipLinks();
+  clearRecentlyTraded();
 }
 
 void runLoginAndMainMenu(GameRun& run) {
