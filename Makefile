@@ -8,7 +8,9 @@ export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 PLAYER     ?= $(shell getent passwd "$$(id -un)" | cut -d: -f5 | cut -d, -f1 | grep . || id -un)
 
-.PHONY: all build test play asan-test bench fuzz clean
+PROGRAMS   := Vt4471 VtEvent SETUP Worldgen
+
+.PHONY: all build programs deps test play asan-test bench fuzz clean
 
 all: build
 
@@ -18,17 +20,25 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+# The programs alone: what `make play` needs, without the tests' packages.
+programs: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
-play: build
+# The packages of the tests; configuring again afterwards finds the ones just installed.
+deps:
+	scripts/install-deps.sh
+
+test: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 600
+
+play: programs
 	scripts/prepare-game.sh $(BUILD) game "$(PLAYER)"
 	cd game && $(abspath $(BUILD))/Vt4471 $(PLAYER)
 
-$(ASAN_BUILD)/CMakeCache.txt:
+asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON $(LAUNCHER)
-
-asan-test: $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 900
 

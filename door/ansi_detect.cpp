@@ -7,6 +7,7 @@
 #include "door/output_sink.h"
 #include "platform/env.h"
 #include "platform/terminal_painter.h"
+#include "platform/pause.h"
 
 namespace vt {
 
@@ -41,14 +42,14 @@ bool detectAnsi(DoorContext& ctx) {
     if (seen) break;
     // A caller who hangs up meanwhile ends the wait.
     if (!ctx.isLocal && !g_source.byteWaiting && !linkCarrier(ctx)) break;
-    env().sleepMs(kPollMs);
+    pauseMs(kPollMs);
     int second = env().now().second;
     if (second != lastSecond) {
       lastSecond = second;
       ++changes;
     }
   }
-  env().sleepMs(500);
+  pauseMs(500);
   if (!ctx.isLocal) discardInput(ctx);
   return seen;
 }

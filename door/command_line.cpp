@@ -19,12 +19,23 @@ uint8_t nodeNumberFrom(const std::string& text) {
 
 }  // namespace
 
+CharsetChoice charsetChoiceFrom(std::string_view text) {
+  std::string word = upperCase(trimRight(text));
+  while (!word.empty() && word.front() == ' ') word.erase(0, 1);
+  if (word == "UTF8" || word == "UTF-8") return CharsetChoice::Utf8;
+  if (word == "CP437") return CharsetChoice::Cp437;
+  return CharsetChoice::Detect;
+}
+
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   std::vector<std::string> rest;
   for (const auto& a : args) {
-    if (upperCase(a) == "/STDIO")
+    std::string word = upperCase(a);
+    if (word == "/STDIO")
       cl.stdioLink = true;
+    else if (word == "/UTF8" || word == "/UTF-8" || word == "/CP437")
+      cl.charset = charsetChoiceFrom(word.substr(1));
     else
       rest.push_back(a);
   }

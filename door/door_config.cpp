@@ -15,6 +15,7 @@
 #include "platform/dos_text.h"
 #include "platform/env.h"
 #include "platform/fatal.h"
+#include "platform/game_log.h"
 
 namespace fs = std::filesystem;
 
@@ -128,7 +129,11 @@ DoorSetupResult prepareDoorSetup(const std::vector<std::string>& args) {
 
   // Step 4.
   DropFileLayout layout;
-  int pending = parseNodeConfig(text, cl.namedRun, s, layout);
+  int badLine = 0;
+  int pending = parseNodeConfig(text, cl.namedRun, s, layout, &badLine);
+  if (cl.charset != CharsetChoice::Detect) s.charset = cl.charset;
+  // Which line is wrong, so the sysop need not guess from the classic message that follows.
+  std::string badLineNote = pending != 0 ? s.configName + " line " + std::to_string(badLine) + " must hold a number" : "";
 
   // Steps 5 to 11: the drop file.
   if (!cl.namedRun) {
@@ -140,7 +145,10 @@ DoorSetupResult prepareDoorSetup(const std::vector<std::string>& args) {
                     readWholeFile(shown, &content).ok();
       if (!opened) {
         // The configuration error is the cause; name it before the report of the drop file.
-        if (pending != 0) r.notices.push_back("I/O Error...." + std::to_string(pending));
+        if (pending != 0) {
+          r.notices.push_back("I/O Error...." + std::to_string(pending));
+          r.notices.push_back(badLineNote);
+        }
         r.notices.push_back("");
         r.notices.push_back("No USER file " + shown + " ... Execution Halted ");
         r.notices.push_back("To Run Local type \"VT4471 Your Name\" ");
@@ -166,7 +174,10 @@ DoorSetupResult prepareDoorSetup(const std::vector<std::string>& args) {
   }
 
   // Step 12.
-  if (pending != 0) r.notices.push_back("I/O Error...." + std::to_string(pending));
+  if (pending != 0) {
+    r.notices.push_back("I/O Error...." + std::to_string(pending));
+    r.notices.push_back(badLineNote);
+  }
   // The caller on standard input and output is remote whatever the drop file says of the link.
   if (s.launch.stdioLink) s.local = false;
   return r;
@@ -175,8 +186,15 @@ DoorSetupResult prepareDoorSetup(const std::vector<std::string>& args) {
 void readDoorSetup(const std::vector<std::string>& args, DoorSetup& out) {
   DoorSetupResult r = prepareDoorSetup(args);
   setNotesToStandardError(r.setup.launch.stdioLink);
+  LogIdentity& id = logIdentity();
+  id.node = r.setup.nodeNumber;
+  id.caller = trimRight(r.setup.config.userName.str());
   for (const auto& line : r.notices) localNote(line);
   if (r.exitCode >= 0) {
+    std::string reason;
+    for (const auto& line : r.notices)
+      if (!trimRight(line).empty()) reason += (reason.empty() ? "" : " / ") + trimRight(line);
+    logFailure("stopped: " + reason);
     std::fflush(nullptr);
     std::exit(r.exitCode);
   }

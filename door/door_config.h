@@ -8,12 +8,14 @@
 //   11 time-limit line, and the minutes when that line number is 0
 //   12 minutes-used line, and the minutes when that line number is 0
 //   13 RTS 1/0        14 CTS 1/0         15 empty
+//   16 (optional) the caller's character set: UTF8, CP437, or blank to find out at login
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "door/charset.h"
 #include "door/door_context.h"
 #include "door/launch_options.h"
 #include "platform/status.h"
@@ -40,6 +42,7 @@ struct DoorSetup {
   uint8_t nodeNumber = 0;
   bool namedRun = false;      // the caller's name came from the command line
   LaunchOptions launch;
+  CharsetChoice charset = CharsetChoice::Detect;  // node configuration line 16, then the command line
   std::string configName;     // the node configuration file that was read
   std::string dropFilePath;   // the drop file that was read (empty when none was)
 };

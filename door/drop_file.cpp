@@ -27,9 +27,9 @@ std::string callerName(const std::vector<std::string>& lines, const DropFileLayo
   std::string firstWord = first;
   if (auto blank = first.find(' '); blank != std::string::npos) firstWord = first.substr(0, blank + 1);
   std::string rest = lineAt(lines, layout.lastNameLine).substr(0, 25);
-  // A file that holds the whole name on one line points both line numbers at it.
-  if (!firstWord.empty())
-    if (auto at = rest.find(firstWord); at != std::string::npos) rest.erase(at, firstWord.size());
+  // A file that holds the whole name on one line points both line numbers at it: the first word is
+  // cut from the front of the last-name line only, so that AL WALKER keeps his "WALKER".
+  if (!firstWord.empty() && rest.compare(0, firstWord.size(), firstWord) == 0) rest.erase(0, firstWord.size());
   return properName((firstWord + " " + rest).substr(0, 25));
 }
 

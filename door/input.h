@@ -18,6 +18,9 @@ KeySet keySet(std::string_view keys);
 
 // The menu wait: returns a key of the set, or 0 when the visit ends meanwhile.
 uint8_t waitKey(const KeySet& allowed, DoorContext& ctx);
+// A key is waiting from the caller or at the local keyboard: what stops the auto-pilot and a scrolling
+// transmission (the key itself stays for the menu).
+bool keyWaiting(DoorContext& ctx);
 // One raw key (0 when the wait ended without one).
 uint8_t readKey(DoorContext& ctx);
 // An upper-cased key from the set, echoed.

@@ -144,6 +144,8 @@ uint8_t waitKey(const KeySet& allowed, DoorContext& ctx) {
   return taken && allowed.test(key) ? key : 0;
 }
 
+bool keyWaiting(DoorContext& ctx) { return localKeyWaiting() || linkByteWaiting(ctx); }
+
 uint8_t readKey(DoorContext& ctx) {
   int idle = 0;
   std::string minute = clockText();

@@ -7,6 +7,7 @@
 #include "platform/hangup_signals.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_screen_dump.h"
+#include "platform/pause.h"
 #include "platform/terminal_painter.h"
 #include "platform/waiter.h"
 
@@ -17,11 +18,22 @@ LinkState& linkState() {
   return s;
 }
 
+namespace {
+// Before every timed pause: the caller and the sysop see what came before it.
+void flushBeforePause() {
+  if (LinkPort* p = linkState().port.get()) p->flush();
+  paintNow();
+}
+}  // namespace
+
 void resetLinkState() {
   LinkState& s = linkState();
   if (s.port) s.port->close();
   s = LinkState{};
+  flushLinkBeforePauses();
 }
+
+void flushLinkBeforePauses() { setPauseFlush(&flushBeforePause); }
 
 void setLinkRequest(const LinkRequest& request) { linkState().request = request; }
 void setLinkRequest(const LaunchOptions& launch) {

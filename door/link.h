@@ -32,6 +32,9 @@ uint8_t linkTakeByte(DoorContext& ctx);
 // Sends everything queued for the caller now. Anything that pauses without waiting for input (a delay,
 // an animation) calls this first so the caller sees what came before the pause.
 void linkFlush(DoorContext& ctx);
+// Makes every timed pause (platform/pause.h) send what is queued for the caller and paint the local
+// screen first. Set-up of the link does this.
+void flushLinkBeforePauses();
 // Sleeps until input may have arrived from the caller or the local keyboard, a hang-up signal came,
 // or timeoutMs passed (negative: no limit). Queued output is sent first. Never spins.
 void waitForInput(int timeoutMs, DoorContext& ctx);

@@ -61,10 +61,16 @@ void LinkPort::pump() {
     if (held >= kReceiveCapacity) return;  // the rest waits in the kernel
     ssize_t n = readRaw(buf, kReceiveCapacity - held);
     if (n > 0) {
-      if (opts_.telnet)
-        telnet_.decode(std::string_view(buf, static_cast<std::size_t>(n)), in_);
+      std::string_view chunk(buf, static_cast<std::size_t>(n));
+      std::string data;
+      if (opts_.telnet) {
+        telnet_.decode(chunk, data);
+        chunk = data;
+      }
+      if (utf8_)
+        utf8In_.decode(chunk, in_);
       else
-        in_.append(buf, static_cast<std::size_t>(n));
+        in_.append(chunk);
       continue;  // read on: an end of input right behind the data is noticed now
     }
     if (n < 0 && errno == EINTR) continue;
@@ -97,8 +103,19 @@ int LinkPort::takeByte() {
   return static_cast<unsigned char>(in_[inHead_++]);
 }
 
+void LinkPort::setUtf8(bool on) {
+  utf8_ = on;
+  utf8Out_.reset();
+  utf8In_.reset();
+}
+
 void LinkPort::send(std::string_view bytes) {
   if (lost_ || closed_) return;
+  std::string encoded;
+  if (utf8_) {
+    utf8Out_.encode(bytes, encoded);
+    bytes = encoded;
+  }
   if (opts_.telnet)
     out_ += telnetEscape(bytes);
   else

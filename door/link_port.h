@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/charset_codec.h"
 #include "door/telnet_codec.h"
 
 namespace vt {
@@ -40,6 +41,8 @@ class LinkPort {
   // The next byte from the caller, or -1 when none is waiting.
   int takeByte();
   void send(std::string_view bytes);
+  // Telnet commands: queued as they are, neither escaped nor translated.
+  void sendCommand(std::string_view bytes) { out_.append(bytes); }
   // Writes all queued output; false when the caller is gone. Output that makes no progress for
   // stallLimitMs means the caller is gone.
   bool flush(int stallLimitMs = kStallLimitMs);
@@ -50,6 +53,10 @@ class LinkPort {
   // Flushes what is queued (briefly), gives the line back as it was found and closes it.
   void close();
   bool lost() const { return lost_; }
+
+  // A caller on a UTF-8 terminal: bytes out through the code page 437 table, keys in back to it.
+  void setUtf8(bool on);
+  bool utf8() const { return utf8_; }
 
   // Serial lines only.
   virtual void setRts(bool on) {}
@@ -78,6 +85,9 @@ class LinkPort {
   std::size_t inHead_ = 0;
   std::string out_;
   TelnetDecoder telnet_;
+  bool utf8_ = false;
+  Utf8Encoder utf8Out_;
+  Utf8Decoder utf8In_;
 };
 
 // A link whose caller is already gone (a drop file that names no usable connection).

@@ -26,7 +26,7 @@ struct LinkState {
 };
 
 LinkState& linkState();
-// Closes any open link and forgets everything (tests).
+// Closes any open link and forgets everything (tests); installs the flush that runs before every pause.
 void resetLinkState();
 
 }  // namespace vt

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "door/door_context.h"
 #include "door/output.h"
 #include "platform/console_terminal.h"
+#include "platform/cp437.h"
+#include "platform/local_screen.h"
 #include "platform/terminal_painter.h"
 
 namespace vt {
@@ -44,6 +47,17 @@ void localColour(int foreground, int background) {
 }
 
 void setNotesToStandardError(bool on) { g_notesToStderr = on; }
+
+void keepLastLinesForExit(int count) {
+  if (!painterActive()) return;
+  std::vector<std::string> lines;
+  for (int row = 24; row >= 1 && static_cast<int>(lines.size()) < count; --row) {
+    std::string text = screenText(1, 80, row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (!text.empty()) lines.insert(lines.begin(), cp437ToUtf8(text));
+  }
+  for (auto& line : lines) consoleAddExitNote(std::move(line));
+}
 
 void localNote(std::string_view line) {
   localLine(line);

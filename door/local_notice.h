@@ -17,6 +17,9 @@ void localColour(int foreground, int background);
 void localNote(std::string_view line);
 // Only the copy that outlasts the program, for text already on the local screen.
 void keepNoteForExit(std::string_view line);
+// The last `count` lines written on the local screen (above the status line) stay on the sysop's
+// terminal after the program has left its full-screen view: the goodbye of the visit.
+void keepLastLinesForExit(int count);
 // In a run whose caller is on standard input and output, notes go to standard error instead.
 void setNotesToStandardError(bool on);
 

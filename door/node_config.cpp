@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "door/charset.h"
 #include "door/number_text.h"
 #include "door/text_format.h"
 #include "platform/dos_text.h"
@@ -31,14 +32,27 @@ bool readLineAndValue(std::string_view line, int* lineNo, std::optional<int16_t>
   return true;
 }
 
-}  // namespace
+// The BBS name reaches the caller: control bytes (a stray escape sequence, a bell) are dropped and the
+// name is cut to the width SETUP gives it.
+constexpr std::size_t kBbsNameField = 25;
 
-int parseNodeConfig(std::string_view text, bool namedRun, DoorSetup& setup, DropFileLayout& layout) {
-  std::vector<std::string> lines = splitTextLines(text);
+std::string shownName(std::string_view line, std::size_t width) {
+  std::string out;
+  for (char c : line) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 32 && b != 127) out.push_back(c);
+    if (out.size() == width) break;
+  }
+  return out;
+}
+
+int parseClassicLines(const std::vector<std::string>& lines, bool namedRun, DoorSetup& setup, DropFileLayout& layout,
+                      int* lineNumber) {
   DoorConfig& cfg = setup.config;
   for (std::size_t i = 0; i < lines.size() && i < 14; ++i) {
     const std::string& line = lines[i];
     int number = static_cast<int>(i) + 1;
+    *lineNumber = number;
     switch (number) {
       case 1: cfg.reservedLine = line; break;
       case 2: {
@@ -55,7 +69,7 @@ int parseNodeConfig(std::string_view text, bool namedRun, DoorSetup& setup, Drop
         break;
       }
       case 4: cfg.sysopName = line; break;
-      case 5: cfg.bbsName = line; break;
+      case 5: cfg.bbsName = shownName(line, kBbsNameField); break;
       case 6: cfg.doorFileDir = trimRight(line); break;
       case 7: layout.fileName = trimRight(line).substr(0, 13); break;
       case 8:
@@ -83,6 +97,8 @@ int parseNodeConfig(std::string_view text, bool namedRun, DoorSetup& setup, Drop
       }
       case 13:
       case 14: {
+        // A blank line keeps the start value (on), as SETUP's own files never leave it blank.
+        if (trimRight(line).empty()) break;
         auto v = wholeInteger(line);
         if (!v) return kInvalidNumber;
         (number == 13 ? cfg.rtsHandshake : cfg.ctsHandshake) = (*v == 1);
@@ -91,6 +107,17 @@ int parseNodeConfig(std::string_view text, bool namedRun, DoorSetup& setup, Drop
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int parseNodeConfig(std::string_view text, bool namedRun, DoorSetup& setup, DropFileLayout& layout, int* badLine) {
+  std::vector<std::string> lines = splitTextLines(text);
+  if (lines.size() >= 16) setup.charset = charsetChoiceFrom(lines[15]);
+  int number = 0;
+  int error = parseClassicLines(lines, namedRun, setup, layout, &number);
+  if (error != 0 && badLine) *badLine = number;
+  return error;
 }
 
 }  // namespace vt

@@ -36,6 +36,7 @@ void deliverRemote(std::string_view bytes, DoorContext& ctx) {
 }
 
 void setUpLink(uint8_t port, int32_t speed, const DoorConfig& config, bool local, uint8_t node, DoorContext& ctx) {
+  flushLinkBeforePauses();
   ctx.isLocal = local;
   ctx.comPort = local ? 0 : port;
   ctx.lineSpeed = 0;
@@ -93,6 +94,9 @@ void clearScreen(DoorContext& ctx) {
   sendRemote(e.leadIn.str() + e.clearScreenCode.str(), ctx);
   screenSetAttribute(screenAttribute() & 0x8F);
   screenClearWindow();
+  // BBS terminals home the cursor on a clear, xterm-type terminals leave it where it was; the
+  // description's clear field has no room for both, so the cursor is sent home after it.
+  gotoXY(1, 1, ctx);
 }
 
 void clearLine(DoorContext& ctx) {

@@ -46,14 +46,22 @@ uint8_t yesNoAnswer(std::string_view keys, uint8_t enterMeans, DoorContext& ctx)
   return 0;
 }
 
-}  // namespace
-
-uint8_t readChoice(const KeySet& allowed, DoorContext& ctx) {
+// An upper-cased key from the set, echoed. What arrived with it stays: inside a typed entry the keys of
+// one burst (a paste, a line-mode client, a slow link) all belong to the entry and the prompts after it.
+uint8_t readEntryKey(const KeySet& allowed, DoorContext& ctx) {
   uint8_t key = 0;
   do {
     key = upper(readKey(ctx));
   } while (!allowed.test(key) && !ctx.hangUp && !ctx.chatRequested);
   if (allowed.test(key) && key != kEnter) writeText(std::string(1, static_cast<char>(key)), ctx);
+  return key;
+}
+
+}  // namespace
+
+uint8_t readChoice(const KeySet& allowed, DoorContext& ctx) {
+  uint8_t key = readEntryKey(allowed, ctx);
+  // A menu choice throws away the keys typed ahead of the menu it opens.
   discardInput(ctx);
   return key;
 }
@@ -151,7 +159,7 @@ double readAmount(double maximum, DoorContext& ctx) {
   double value = 0;
   std::string text;
   while (!ctx.hangUp && !ctx.chatRequested && linkCarrier(ctx)) {
-    uint8_t key = readChoice(keys, ctx);
+    uint8_t key = readEntryKey(keys, ctx);
     if (key == kEnter || !keys.test(key)) break;
     if (key >= '0' && key <= '9') {
       if (value * 10 <= maximum + 11) text.push_back(static_cast<char>(key));

@@ -1,6 +1,8 @@
 #include "door/stdio_link.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,9 +16,21 @@ bool isSocket(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// A connected TCP socket: a client that speaks telnet (a BBS's own socket, or a pair from a program
+// such as a BBS that passes the caller on, is no such thing).
+bool isTcpSocket(int fd) {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return false;
+  int type = 0;
+  socklen_t typeLen = sizeof type;
+  if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLen) != 0 || type != SOCK_STREAM) return false;
+  return addr.ss_family == AF_INET || addr.ss_family == AF_INET6;
+}
+
 class StdioLink : public LinkPort {
  public:
-  StdioLink(int inFd, int outFd) : LinkPort(Options{inFd, outFd, false, false}) {
+  StdioLink(int inFd, int outFd) : LinkPort(Options{inFd, outFd, isTcpSocket(inFd), false}) {
     if (::isatty(inFd) && ::tcgetattr(inFd, &savedTermios_) == 0) {
       termiosSaved_ = true;
       termios raw = savedTermios_;
@@ -34,6 +48,12 @@ class StdioLink : public LinkPort {
     }
   }
   ~StdioLink() override { close(); }
+
+  void negotiate() {
+    // IAC WILL ECHO, IAC WILL SUPPRESS-GO-AHEAD, IAC DO SUPPRESS-GO-AHEAD: character at a time, the
+    // door echoing (a client left in line mode echoes twice and holds back the terminal's answers).
+    if (options().telnet) sendCommand("\xff\xfb\x01\xff\xfb\x03\xff\xfd\x03");
+  }
 
  protected:
   void restore() override {
@@ -53,6 +73,10 @@ class StdioLink : public LinkPort {
 
 }  // namespace
 
-std::unique_ptr<LinkPort> openStdioLink(int inFd, int outFd) { return std::make_unique<StdioLink>(inFd, outFd); }
+std::unique_ptr<LinkPort> openStdioLink(int inFd, int outFd) {
+  auto link = std::make_unique<StdioLink>(inFd, outFd);
+  link->negotiate();
+  return link;
+}
 
 }  // namespace vt

@@ -27,6 +27,7 @@ void TelnetDecoder::decode(std::string_view in, std::string& out) {
           state_ = State::Data;
         } else if (b == kSb) {
           state_ = State::Sub;
+          subLength_ = 0;
         } else if (b >= kWill && b <= kDont) {
           state_ = State::Option;
         } else {
@@ -37,7 +38,12 @@ void TelnetDecoder::decode(std::string_view in, std::string& out) {
         state_ = State::Data;
         break;
       case State::Sub:
-        if (b == kIac) state_ = State::SubCommand;
+        if (++subLength_ > kMaxSubnegotiation) {
+          state_ = State::Data;
+          out.push_back(static_cast<char>(b));
+        } else if (b == kIac) {
+          state_ = State::SubCommand;
+        }
         break;
       case State::SubCommand:
         state_ = (b == kSe) ? State::Data : State::Sub;

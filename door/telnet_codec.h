@@ -12,13 +12,22 @@ namespace vt {
 
 class TelnetDecoder {
  public:
+  // A subnegotiation longer than this has lost its IAC SE (a broken client): the decoder gives up on it
+  // and reads on as data, instead of swallowing every later key. Real ones (terminal type, window
+  // size, environment) are far shorter.
+  static constexpr int kMaxSubnegotiation = 256;
+
   // Appends the caller's data bytes found in `in` to `out`.
   void decode(std::string_view in, std::string& out);
-  void reset() { state_ = State::Data; }
+  void reset() {
+    state_ = State::Data;
+    subLength_ = 0;
+  }
 
  private:
   enum class State { Data, AfterCr, Command, Option, Sub, SubCommand };
   State state_ = State::Data;
+  int subLength_ = 0;
 };
 
 // The bytes to put on the wire for `data`: every 255 doubled.

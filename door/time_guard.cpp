@@ -6,6 +6,7 @@
 #include "door/output.h"
 #include "door/text_format.h"
 #include "platform/env.h"
+#include "platform/pause.h"
 
 namespace vt {
 
@@ -41,7 +42,7 @@ void checkTime(DoorContext& ctx) {
   ctx.hangUp = true;
   writeLine("\a\a", ctx);
   linkFlush(ctx);
-  env().sleepMs(2000);
+  pauseMs(2000);
 }
 
 void showMinutesLeft(DoorContext& ctx) {

@@ -80,6 +80,15 @@ char32_t cp437ToUnicode(uint8_t byte) { return kTable[byte]; }
 
 std::string_view cp437Utf8(uint8_t byte) { return {kUtf8.bytes[byte].data(), kUtf8.length[byte]}; }
 
+int unicodeToCp437(char32_t code, bool controlGlyphs) {
+  if (code < 0x80) return static_cast<int>(code);
+  for (int b = controlGlyphs ? 1 : 0x7F; b < 256; ++b) {
+    if (b == 0x20) b = 0x7F;
+    if (kTable[b] == code) return b;
+  }
+  return -1;
+}
+
 std::string cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/env.h"
+#include "platform/pause.h"
 
 namespace vt {
 
@@ -16,7 +17,7 @@ void speakerTone(int hertz, int ms) {
   if (ms < 0) ms = 0;
   if (hertz < 0) hertz = 0;
   if (g_listener) g_listener(hertz, ms);
-  if (ms > 0) env().sleepMs(ms);
+  if (ms > 0) pauseMs(ms);
 }
 
 void speakerRest(int ms) { speakerTone(0, ms); }

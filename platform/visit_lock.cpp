@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/env.h"
+#include "platform/pause.h"
 
 namespace vt {
 
@@ -77,7 +78,7 @@ Status holdVisitLock(VisitLock* lock, int waitMs) {
       ::close(fd);
       return Status::error(kAccessDenied, "lock", kVisitLockFile);
     }
-    env().sleepMs(kPollMs);
+    pauseMs(kPollMs);
   }
 }
 

@@ -67,10 +67,12 @@ void showHallOfFame(DoorContext& ctx) {
   int number = 0;
   for (const std::string& line : lines) {
     if (!listingGoesOn(ctx)) break;
+    // An entry's number is its line, as the news of a win names it; blank lines show no row.
+    ++number;
     if (trimRight(line).empty()) continue;
     HallOfFameEntry entry;
     if (!parseHallOfFameLine(line, &entry)) storeState().pendingIoError = kInvalidNumericFormat;
-    writeLine(hallOfFameRow(++number, entry), ctx);
+    writeLine(hallOfFameRow(number, entry), ctx);
     if (pager.count() && !askMore(esc("[0;1;37m"), " More ", ctx)) break;
   }
   endListing("I/O error...#4", ctx);

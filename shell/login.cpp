@@ -16,6 +16,7 @@
 #include "store/state_files.h"
 #include "store/store_report.h"
 #include "store/store_state.h"
+#include "platform/pause.h"
 
 namespace vt {
 
@@ -33,20 +34,20 @@ void gameFull(DoorContext& ctx) {
   setColour(12, 0, ctx);
   writeLine("Your Record Was Not Found..", ctx);
   writeText("Sorry, this game is full.. Try Again next month.. ", ctx);
-  env().sleepMs(5000);
+  pauseMs(5000);
   ctx.hangUp = true;
 }
 
 // A remote stranger must have an ANSI terminal.
 bool strangerHasAnsi(DoorContext& ctx) {
   if (ctx.isLocal) {
-    env().sleepMs(1000);
+    pauseMs(1000);
     return true;
   }
   writeLine("", ctx);
   writeLine("Detecting Ansi...", ctx);
   bool ansi = detectAnsi(ctx);
-  env().sleepMs(500);
+  pauseMs(500);
   discardInput(ctx);
   if (ansi) return true;
   writeText("Are You Using ANSI Graphics ?? [Y/n] ", ctx);
@@ -151,14 +152,14 @@ LoginOutcome runLogin(bool diedRecently, DoorContext& ctx) {
   if (ctx.isLocal) {
     setColour(14, 0, ctx);
     writeLine("Local Mode Enabled... ", ctx);
-    env().sleepMs(500);
+    pauseMs(500);
     ansiOk = true;
   }
   stampDateFile();
   if (!loadPlayers()) writeLine("New Player file Initialized...", ctx);
   setColour(11, 0, ctx);
   writeLine("Welcome to Vantra 4471..", ctx);
-  env().sleepMs(500);
+  pauseMs(500);
   setColour(12, 0, ctx);
   writeLine("Searching for You and Your ship..... STANDBY..", ctx);
 
@@ -169,7 +170,7 @@ LoginOutcome runLogin(bool diedRecently, DoorContext& ctx) {
     if (!ansiOk) {
       writeLine("", ctx);
       writeLine("Sorry. This Door Requires the Use of ANSI Graphics.... ", ctx);
-      env().sleepMs(2000);
+      pauseMs(2000);
       outcome.saveOnExit = false;
       ctx.hangUp = true;
       return outcome;
@@ -183,6 +184,12 @@ LoginOutcome runLogin(bool diedRecently, DoorContext& ctx) {
       store.player.UserName = ctx.config.userName.str();
       store.player.Alias = ctx.config.userName.str();
       newPlayer(ctx);
+      if (store.player.ShipNo == 0) {
+        // He left before his ship was made: nothing of him is kept, so his next call finishes the
+        // set-up instead of reporting a ship he never had as destroyed.
+        store.player = PlayerRecord{};
+        outcome.saveOnExit = false;
+      }
     }
   }
 

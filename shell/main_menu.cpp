@@ -14,6 +14,7 @@
 #include "store/news.h"
 #include "store/state_files.h"
 #include "store/store_state.h"
+#include "platform/pause.h"
 
 namespace vt {
 
@@ -22,20 +23,22 @@ bool visitGoesOn(DoorContext& ctx) { return !ctx.hangUp && linkCarrier(ctx); }
 double envDraw() { return env().randomReal(); }
 }  // namespace
 
-double taxFine(double credits, double (*draw)()) {
+std::optional<double> taxFine(double credits, double (*draw)()) {
   bool fined = credits > 1e9 || draw() * 1000.0 > 985.0;
-  return fined ? credits / 10.0 : 0.0;
+  if (!fined) return std::nullopt;
+  return credits / 10.0;
 }
 
 void taxInspector(DoorContext& ctx) {
   PlayerRecord& player = storeState().player;
-  double fine = taxFine(player.Credits, envDraw);
-  if (fine == 0.0) return;
+  std::optional<double> caught = taxFine(player.Credits, envDraw);
+  if (!caught) return;
+  const double fine = *caught;
   writeLine("", ctx);
   writeLine("", ctx);
   writeLine("Officer O'Mally of the Galactic I.R.S. Has caught up with YOU!!!", ctx);
   playTune("\x1b[MFT64L32O3CDAP32CDAP32CDAP1\x0e", ctx);
-  env().sleepMs(200);
+  pauseMs(200);
   writeLine("\x1b[0;1;31mYou're  BUSTED!!!!", ctx);
   writeLine("\x1b[33m", ctx);
   writeText("The Galactic I.R.S Fines You ", ctx);

@@ -2,6 +2,8 @@
 // the day, until the caller quits or the visit ends.
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 
 #include "door/door_context.h"
@@ -21,8 +23,9 @@ void mainMenuLoop(DoorContext& ctx);
 bool handleMainMenuKey(uint8_t key, DoorContext& ctx);
 
 // The fine the Galactic I.R.S. takes from these credits: a tenth when they exceed 10^9, or else when
-// the draw (uniform in 0..1) times 1000 exceeds 985; otherwise 0. `draw` is called only when needed.
-double taxFine(double credits, double (*draw)());
+// the draw (uniform in 0..1) times 1000 exceeds 985; no fine otherwise. A player caught with no credits
+// is still caught (a $0 fine). `draw` is called only when needed.
+std::optional<double> taxFine(double credits, double (*draw)());
 void taxInspector(DoorContext& ctx);
 // Settles a new day (shipyard stock, date, loss code, daily arrival) and shows the messages and the
 // last day's news. Nothing on a second visit the same day.

@@ -1,22 +1,40 @@
 #include "shell/shutdown.h"
 
+#include "door/caller_link.h"
+#include "door/input.h"
 #include "door/link.h"
 #include "door/local_notice.h"
 #include "door/output.h"
 #include "platform/env.h"
+#include "platform/game_log.h"
 #include "platform/terminal_painter.h"
 #include "shell/visit.h"
 #include "shell/visit_hooks.h"
+#include "platform/pause.h"
 
 namespace vt {
 
+namespace {
+// The lines of the local screen that stay on the sysop's terminal after a visit.
+constexpr int kGoodbyeLines = 3;
+
+std::string endText(bool carrier, DoorContext& ctx) {
+  if (!carrier) return "end, carrier lost";
+  if (minutesLeft(ctx) < 2) return "end, time limit";
+  return "end, returned to the BBS";
+}
+}  // namespace
+
 int shutDown(GameRun& run) {
   DoorContext& ctx = run.ctx;
-  if (!carrierPresent(ctx)) {
+  const bool carrier = carrierPresent(ctx);
+  if (!carrier) {
     localText("\x1b[2J");
     localLine("No Carrier Detected");
+    // The reason the BBS's link was unusable stays readable after the clear.
+    if (std::string why = linkFailure(); !why.empty()) localNote(why);
     paintNow();
-    env().sleepMs(500);
+    pauseMs(500);
   }
   writeText("\x1b[0;1;37m ", ctx);
   if (!ctx.isLocal) linkClose(ctx);
@@ -29,6 +47,8 @@ int shutDown(GameRun& run) {
   localColour(15, 0);
   localText(".");
   paintNow();
+  keepLastLinesForExit(kGoodbyeLines);
+  logLine(endText(carrier, ctx));
   return 0;
 }
 

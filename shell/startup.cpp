@@ -1,5 +1,8 @@
 #include "shell/startup.h"
 
+#include <unistd.h>
+
+#include "door/charset.h"
 #include "door/door_config.h"
 #include "door/input.h"
 #include "door/link.h"
@@ -10,6 +13,7 @@
 #include "door/text_format.h"
 #include "platform/env.h"
 #include "platform/fatal.h"
+#include "platform/game_log.h"
 #include "platform/hangup_signals.h"
 #include "platform/visit_lock.h"
 #include "store/store_report.h"
@@ -23,6 +27,16 @@ namespace {
 
 void fatalToLocalScreen(const std::string& line) { localNote(line); }
 void storeMessageToLocalScreen(std::string_view line) { localLine(line); }
+
+std::string startText(const DoorSetup& setup, const DoorContext& ctx) {
+  if (ctx.isLocal) return "start, local";
+  std::string link = setup.launch.stdioLink                       ? "standard input and output"
+                     : setup.launch.commType == kDoor32Telnet      ? "socket " + std::to_string(setup.launch.socketHandle)
+                                                                   : "COM" + std::to_string(ctx.comPort);
+  std::string text = "start, remote on " + link;
+  if (ctx.lineSpeed > 0) text += " at " + std::to_string(ctx.lineSpeed) + " bit/s";
+  return text;
+}
 
 uint64_t clockSeed() {
   WallTime t = env().now();
@@ -50,6 +64,7 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   // Held for the whole visit, so that a universe is never remade under a playing node.
   if (Status s = holdVisitLock(&run.visitLock); !s && s.op == "lock") {
     localNote(" The universe is being rebuilt.  Please try again in a moment.");
+    logFailure("stopped: the universe is being rebuilt");
     *exitCode = 0;
     return false;
   }
@@ -58,16 +73,23 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   readDoorSetup(args, run.setup);
 
   openCallerLink(run.setup, ctx);
+  // Failures also go to standard error for the BBS's log, unless that is the caller's line or the
+  // sysop's terminal, which shows them already.
+  logIdentity().failuresToStderr = !standardErrorReachesTheCaller(run.setup) && !::isatty(STDERR_FILENO);
+  logLine(startText(run.setup, ctx));
+  if (std::string why = linkFailure(); !why.empty()) logFailure("no caller: " + why);
 
   applyHandshake(ctx);
   redrawStatusLine(ctx);
   if (!loadEmulation("vt4471", ctx)) {
     localNote(" Unable to Load vt4471.EMU..");
+    logFailure("stopped: unable to load vt4471.EMU");
     if (!ctx.isLocal) linkClose(ctx);
     *exitCode = 0;
     return false;
   }
   ctx.hangUp = false;
+  if (chooseCallerCharset(run.setup.charset, ctx)) logLine("the caller's terminal gets UTF-8");
   env().seedRandom(clockSeed());
   ctx.menusOn = true;
   run.shipyardDraw = static_cast<int>(env().random(20)) + 1;

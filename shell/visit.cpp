@@ -5,6 +5,7 @@
 #include "door/local_notice.h"
 #include "door/output.h"
 #include "door/text_format.h"
+#include "platform/game_log.h"
 #include "platform/hangup_signals.h"
 #include "shell/visit_hooks.h"
 
@@ -23,6 +24,7 @@ void runVisit(GameRun& run) {
     localText("Error.... User Name UNKNOWN !!\r\nProgram Terminated.");
     keepNoteForExit("Error.... User Name UNKNOWN !!");
     keepNoteForExit("Program Terminated.");
+    logFailure("stopped: the drop file names no caller");
     return;
   }
   if (!carrierPresent(ctx)) return;

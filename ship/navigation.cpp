@@ -20,6 +20,7 @@
 #include "store/galaxy_map.h"
 #include "store/player_file.h"
 #include "store/store_state.h"
+#include "platform/pause.h"
 
 namespace vt {
 
@@ -214,7 +215,7 @@ void hyperspace(DoorContext& ctx) {
   if (drives == 0) return;
   clearCommandArea(ctx);
   gotoXY(1, console::kCommandRow, ctx);
-  writeLine("\x1b[32m<HyperSpace Request>", ctx);
+  writeText("\x1b[32m<HyperSpace Request>", ctx);
   const int galaxy = wholeAnswer(askNumber("\x1b[0;1;37mWhich Galaxy ? [1-100] ", 100, ctx), console::kGalaxies);
   if (galaxy == 0) return;
   writeLine("", ctx);
@@ -264,7 +265,7 @@ void autoPilotRequest(AutoPilot& pilot, DoorContext& ctx) {
 char autoPilotStep(AutoPilot& pilot, DoorContext& ctx) {
   StoreState& st = storeState();
   backgroundPoll(ctx);
-  if (linkByteWaiting(ctx) || item(kFuel) == 0 || pilot.obstacle) {
+  if (keyWaiting(ctx) || item(kFuel) == 0 || pilot.obstacle) {
     pilot.engaged = false;
     clearCommandArea(ctx);
     noticeLine(12, "<Auto-Pilot ShutDown>", ctx);
@@ -286,7 +287,7 @@ char autoPilotStep(AutoPilot& pilot, DoorContext& ctx) {
       drawNavigationMenu(ctx);
     }
   }
-  if (ctx.isLocal) env().sleepMs(10);
+  if (ctx.isLocal) pauseMs(10);
   return st.player.Heading;
 }
 

@@ -4,6 +4,7 @@
 #include "door/link.h"
 #include "door/output.h"
 #include "platform/env.h"
+#include "platform/pause.h"
 
 namespace vt {
 
@@ -30,7 +31,7 @@ bool DoorScreenPort::askYesNo() { return vt::askYesNo(ctx_); }
 std::string DoorScreenPort::readLine(int maxLength) { return vt::readLine(maxLength, ctx_); }
 void DoorScreenPort::waitAnyKey() { readKey(ctx_); }
 bool DoorScreenPort::connected() { return !ctx_.hangUp && linkCarrier(ctx_); }
-bool DoorScreenPort::keyWaiting() { return linkByteWaiting(ctx_); }
-void DoorScreenPort::pause(int ms) { env().sleepMs(ms); }
+bool DoorScreenPort::keyWaiting() { return vt::keyWaiting(ctx_); }
+void DoorScreenPort::pause(int ms) { pauseMs(ms); }
 
 }  // namespace vt

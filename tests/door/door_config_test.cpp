@@ -85,6 +85,9 @@ TEST(DoorConfig, DropFileQuirks) {
        {"Error Reading Baud Rate from Door file..."}},
       {"full name on both lines", "\r\n", dorinfo("\r\n", "JOHN SMITH", "JOHN SMITH"), "John Smith", 2400, 45, false, {}},
       {"one-word name", "\r\n", dorinfo("\r\n", "SYSOP", "SYSOP"), "Sysop", 2400, 45, false, {}},
+      // The first name is cut only from the front of the last-name line, never from inside it.
+      {"first name inside the last", "\r\n", dorinfo("\r\n", "AL", "WALKER"), "Al Walker", 2400, 45, false, {}},
+      {"first name ends the last", "\r\n", dorinfo("\r\n", "DAN", "JORDAN"), "Dan Jordan", 2400, 45, false, {}},
       {"overlong names", "\r\n", dorinfo("\r\n", std::string(300, 'A'), std::string(300, 'b')),
        "Aaaaaaaaaaaaaaaaaaaa Bbbb", 2400, 45, false, {}},
       {"huge minutes", "\r\n", dorinfo("\r\n", "JOHN", "SMITH", "2400", "99999"), "John Smith", 2400, 32767, false, {}},
@@ -327,14 +330,16 @@ TEST(DoorConfig, ConfigurationNumberErrors) {
     if (c.named) {
       // The run goes on with the fields after the bad line at their start values.
       EXPECT_EQ(r.exitCode, -1);
-      EXPECT_EQ(r.notices, std::vector<std::string>{"I/O Error....106"});
+      EXPECT_EQ(r.notices, (std::vector<std::string>{"I/O Error....106",
+                                                     "Vt4471.CFG line " + std::to_string(c.line) + " must hold a number"}));
       if (c.line <= 5) EXPECT_EQ(r.setup.config.bbsName, "DOS");
       if (c.line < 13) EXPECT_TRUE(r.setup.config.rtsHandshake);
     } else {
       EXPECT_EQ(r.exitCode, 1);
-      ASSERT_EQ(r.notices.size(), 4u);
+      ASSERT_EQ(r.notices.size(), 5u);
       EXPECT_EQ(r.notices[0], "I/O Error....106");
-      EXPECT_EQ(r.notices[2].substr(0, 13), "No USER file ");
+      EXPECT_EQ(r.notices[1], "Vt4471.CFG line " + std::to_string(c.line) + " must hold a number");
+      EXPECT_EQ(r.notices[3].substr(0, 13), "No USER file ");
     }
   }
 }
@@ -359,7 +364,12 @@ TEST(DoorConfig, ShortOverlongAndGarbageConfigurations) {
   t.writeFile("Vt4471.CFG", cfg.text());
   r = prepareDoorSetup({});
   EXPECT_EQ(r.setup.config.sysopName, std::string(25, 'S'));
-  EXPECT_EQ(r.setup.config.bbsName, std::string(255, 'B'));
+  EXPECT_EQ(r.setup.config.bbsName, std::string(25, 'B'));
+  // The BBS name reaches the caller: no escape sequence or bell of the file gets through.
+  cfg.lines[4] = "\x1b[2JNight\aside\x1b[5m BBS\x7f";
+  t.writeFile("Vt4471.CFG", cfg.text());
+  r = prepareDoorSetup({});
+  EXPECT_EQ(r.setup.config.bbsName, "[2JNightside[5m BBS");
 
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) & 0xff);
@@ -381,6 +391,55 @@ TEST(DoorConfig, ShortOverlongAndGarbageConfigurations) {
 
 namespace vt {
 namespace {
+
+// A blank RTS or CTS line (hand-written files) keeps handshaking on; the caller is still read.
+TEST(DoorConfig, BlankHandshakeLinesReadAsTheDefault) {
+  for (int line : {13, 14}) {
+    SCOPED_TRACE(line);
+    testing::TestEnv t;
+    ConfigLines cfg;
+    cfg.lines[line - 1] = " ";
+    cfg.lines[5] = "";
+    t.writeFile("Vt4471.CFG", cfg.text());
+    t.writeFile("DORINFO1.DEF", dorinfo());
+    DoorSetupResult r = prepareDoorSetup({});
+    ASSERT_EQ(r.exitCode, -1);
+    EXPECT_TRUE(r.notices.empty());
+    EXPECT_EQ(r.setup.config.userName, padded("John Smith"));
+    EXPECT_TRUE(r.setup.config.rtsHandshake);
+    EXPECT_TRUE(r.setup.config.ctsHandshake);
+  }
+}
+
+// Line 16 chooses the caller's character set; files without it (all of SETUP's) find out at login, and
+// the command line wins over the file.
+TEST(DoorConfig, CharacterSetLine) {
+  struct Case {
+    std::string line16;  // "-": the file has fifteen lines
+    std::vector<std::string> args;
+    CharsetChoice expected;
+  } cases[] = {
+      {"-", {}, CharsetChoice::Detect},        {"", {}, CharsetChoice::Detect},
+      {"UTF8", {}, CharsetChoice::Utf8},       {" utf-8\t", {}, CharsetChoice::Utf8},
+      {"CP437", {}, CharsetChoice::Cp437},     {"KOI8", {}, CharsetChoice::Detect},
+      {"UTF8", {"/CP437"}, CharsetChoice::Cp437}, {"-", {"/utf8"}, CharsetChoice::Utf8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line16);
+    testing::TestEnv t;
+    ConfigLines cfg;
+    cfg.lines[5] = "";
+    std::string text = cfg.text();
+    if (c.line16 != "-") text += c.line16 + "\r\n";
+    t.writeFile("Vt4471.CFG", text);
+    t.writeFile("DORINFO1.DEF", dorinfo());
+    DoorSetupResult r = prepareDoorSetup(c.args);
+    ASSERT_EQ(r.exitCode, -1);
+    EXPECT_TRUE(r.notices.empty());
+    EXPECT_EQ(r.setup.config.userName, padded("John Smith"));
+    EXPECT_EQ(r.setup.charset, c.expected);
+  }
+}
 
 // Random bytes, short and long lines, digits and blanks: the parsers never fail to return.
 TEST(DoorConfig, ParsersSurviveRandomText) {

@@ -15,7 +15,10 @@
 #include "door/serial_port.h"
 #include "door/socket_link.h"
 #include "door/stdio_link.h"
+#include "door/input.h"
+#include "door/output.h"
 #include "platform/hangup_signals.h"
+#include "platform/pause.h"
 #include "support/link_fixture.h"
 #include "support/test_env.h"
 
@@ -173,6 +176,39 @@ TEST(TelnetLink, Door32DescriptorThatIsNoSocketEndsTheVisitAtOnce) {
   EXPECT_NE(linkState().lastError.find("not a socket"), std::string::npos);
   resetLinkState();
   ::close(file);
+}
+
+// What the caller has received at each pause, read off the wire without flushing anything.
+class PauseWitness : public ForwardingEnv {
+ public:
+  PauseWitness(TestEnv* env, int callerFd) : ForwardingEnv(env), fd_(callerFd) { setEnv(this); }
+  ~PauseWitness() override { setEnv(static_cast<TestEnv*>(target())); }
+  void sleepMs(int ms) override {
+    char buf[4096];
+    ssize_t n;
+    std::string got;
+    while ((n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT)) > 0) got.append(buf, static_cast<std::size_t>(n));
+    atPauses.push_back(got);
+    target()->sleepMs(ms);
+  }
+  std::vector<std::string> atPauses;
+
+ private:
+  int fd_;
+};
+
+// Text written before a timed pause (a greeting, a refusal before the line drops, the time-limit
+// bells) is on the caller's screen during the pause, not after it.
+TEST(LinkFlush, TextBeforeAPauseReachesTheCallerFirst) {
+  LinkFixture f;
+  PauseWitness w(&f.env, f.callerFd());
+  writeLine("Welcome to Vantra 4471..", f.ctx);
+  pauseMs(500);
+  f.ctx.config.timeLimit = 0;
+  checkTime(f.ctx);
+  ASSERT_EQ(w.atPauses.size(), 2u);
+  EXPECT_EQ(w.atPauses[0], "Welcome to Vantra 4471..\r\n");
+  EXPECT_EQ(w.atPauses[1], "\a\a\r\n");
 }
 
 TEST(StdioLink, PipesCarryTheVisitAndEndOfInputIsAHangUp) {

@@ -177,6 +177,21 @@ TEST_F(OutputTest, CallerAndSysopSeeTheSameScreen) {
   EXPECT_EQ(caller.cursor().col + 1, screenWhereX());
 }
 
+// libvterm, like xterm, leaves the cursor where it was on "ESC[2J"; a BBS terminal homes it. Both must
+// draw what follows a clear at the top left.
+TEST_F(OutputTest, ClearScreenHomesTheCursorOnEveryTerminal) {
+  useShipped();
+  gotoXY(30, 12, ctx);
+  writeText("old", ctx);
+  take();
+  clearScreen(ctx);
+  EXPECT_EQ(take(), "\x1b[2J\x1b[1;1H");
+  writeText("Title", ctx);
+  EXPECT_EQ(caller.rowText(1).substr(0, 6), "Title ");
+  EXPECT_EQ(screenText(1, 5, 1), "Title");
+  EXPECT_EQ(caller.rowText(12), std::string(80, ' '));
+}
+
 TEST_F(OutputTest, GotoXYSendsZeroButMovesLocallyToOne) {
   useShipped();
   screenGotoXY(30, 10);

@@ -3,6 +3,7 @@
 
 #include "door/input.h"
 #include "door/link.h"
+#include "platform/local_keyboard.h"
 #include "support/link_fixture.h"
 
 namespace vt {
@@ -53,6 +54,23 @@ TEST(Prompts, ReadAmountHoldsToTheMaximum) {
     LinkFixture f;
     f.callerTypes(c.typed);
     EXPECT_EQ(readAmount(c.maximum, f.ctx), c.value) << c.typed;
+  }
+}
+
+// Keys that arrive in one burst (a line-mode client, a paste, a slow link, a quick sysop) all belong to
+// the entries they were typed for: two numbers typed ahead answer two prompts in turn.
+TEST(Prompts, NumbersTypedInOneBurstAnswerTheirPrompts) {
+  {
+    LinkFixture f;
+    f.callerWrites("12\r30\r");
+    EXPECT_EQ(readAmount(100, f.ctx), 12);
+    EXPECT_EQ(readAmount(100, f.ctx), 30);
+  }
+  {
+    LinkFixture f(LinkFixture::Kind::Local);
+    feedLocalKeys("40\r7\r");
+    EXPECT_EQ(readAmount(100, f.ctx), 40);
+    EXPECT_EQ(readAmount(100, f.ctx), 7);
   }
 }
 

@@ -36,6 +36,18 @@ TEST(TelnetCodec, CallerDataSurvivesEverySplitOfTheStream) {
   }
 }
 
+// A client that never ends its subnegotiation loses that subnegotiation, not the rest of the visit.
+TEST(TelnetCodec, SubnegotiationWithoutItsEndIsBounded) {
+  TelnetDecoder d;
+  std::string out;
+  d.decode(std::string("\xff\xfa\x18\x00" "xterm", 9), out);
+  EXPECT_EQ(out, "");
+  for (int i = 0; i < TelnetDecoder::kMaxSubnegotiation; ++i) d.decode("k", out);
+  d.decode("yes\r", out);
+  EXPECT_EQ(out.substr(out.size() - 4), "yes\r");
+  EXPECT_LT(out.size(), 20u);
+}
+
 TEST(TelnetCodec, DataByte255IsDoubledOnTheWire) {
   EXPECT_EQ(telnetEscape("a\xff" "b\xff\xff"), "a\xff\xff" "b\xff\xff\xff\xff");
   EXPECT_EQ(telnetEscape("\x1b[0;1;37m\xdb"), "\x1b[0;1;37m\xdb");

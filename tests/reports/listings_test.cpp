@@ -4,6 +4,7 @@
 #include "door/emulation.h"
 #include "reports/reports.h"
 #include "store/alliance_file.h"
+#include "store/hall_of_fame.h"
 #include "store/store_state.h"
 #include "support/link_fixture.h"
 
@@ -49,6 +50,21 @@ TEST_F(Listings, NineteenPlayersAskForMoreOnceAfterTheEighteenth) {
   EXPECT_LT(seen.find("  18.  "), more);
   EXPECT_GT(seen.find("  19.  "), more);
   EXPECT_FALSE(f.ctx.hangUp);
+}
+
+// The news of a win names the hall-of-fame entry by its line; the listing numbers it the same, blank
+// lines (a hand-edited file) included.
+TEST_F(Listings, HallOfFameNumbersAreTheNewsNumbers) {
+  f.env.writeFile("Vt4471.HOF", "\r\n");
+  appendHallOfFame("Ann Able", "Annie", 1e6);
+  int entry = appendHallOfFame("Bob Baker", "Bobby", 2e6);
+  ASSERT_EQ(entry, 3);
+  EXPECT_EQ(hallOfFameEntry(entry).substr(0, 9), "Bob Baker");
+  f.callerTypes("\r");
+  showHallOfFame(f.ctx);
+  std::string seen = f.callerReads();
+  EXPECT_NE(seen.find("   3.  \x1b[0;1;31mBobby"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("   2.  \x1b[0;1;31mAnnie"), std::string::npos) << seen;
 }
 
 TEST_F(Listings, AnsweringNoStopsTheListing) {

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game_dir_setup.h"
 #include "run_program.h"
+#include "support/game_dir.h"
 #include "support/test_env.h"
 
 namespace vt {
@@ -80,6 +82,44 @@ TEST(DoorFailures, DropFileNumberHoldingText) {
   EXPECT_EQ(r.exitCode, 106);
   EXPECT_NE(r.out.find("Runtime error 106"), std::string::npos) << r.out << r.err;
   EXPECT_NE(r.out.find("DORINFO1.DEF"), std::string::npos);
+}
+
+// A BBS that names a socket it did not hand over: the visit ends at once, and the sysop finds why in
+// the game directory's log and in the BBS's log of the door's standard error.
+TEST(DoorFailures, Door32SocketThatIsNotOpenIsLoggedWithItsReason) {
+  Dir d;
+  testing::prepareGameDir(d.path);
+  std::string cfg;
+  for (std::string l : {"", "1", "38400", "Pat Sysop", "Nightside BBS", "", "DOOR32.SYS", "6", "6", "3", "9", "0 0", "1", "1", ""})
+    cfg += l + "\r\n";
+  d.write("Vt4471.CFG", cfg);
+  d.write("DOOR32.SYS", "2\r\n199\r\n38400\r\nNightside BBS\r\n1\r\nJohn Smith\r\nJohn\r\n10\r\n60\r\n1\r\n3\r\n");
+  auto r = d.run({"/NODE", "9"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  const std::string why = "no caller: DOOR32.SYS names socket 199, which is not an open descriptor";
+  EXPECT_NE(r.err.find("node 9 John Smith: " + why), std::string::npos) << r.err;
+  std::string log = testing::readFileBytes(d.path + "/Vt4471.log");
+  auto start = log.find("Vt4471 node 9 John Smith: start, remote on socket 199");
+  auto failure = log.find(why);
+  auto end = log.find("Vt4471 node 9 John Smith: end, carrier lost");
+  ASSERT_NE(start, std::string::npos) << log;
+  ASSERT_NE(failure, std::string::npos) << log;
+  ASSERT_NE(end, std::string::npos) << log;
+  EXPECT_LT(start, failure);
+  EXPECT_LT(failure, end);
+}
+
+// A start stopped by a missing file is a failure in the log too.
+TEST(DoorFailures, StopsAreLogged) {
+  Dir d;
+  d.write("Vt4471.CFG", config("", "DORINFO1.DEF", "fast"));
+  d.write("DORINFO1.DEF", "x\r\n");
+  auto r = d.run({"/NODE", "9"});
+  EXPECT_EQ(r.exitCode, 1);
+  std::string log = testing::readFileBytes(d.path + "/Vt4471.log");
+  EXPECT_NE(log.find("Vt4471 node 9: stopped: I/O Error....106 / Vt4471.CFG line 3 must hold a number / No USER file"),
+            std::string::npos) << log;
 }
 
 TEST(DoorFailures, SpeedLineUnreadableGoesOn) {

@@ -49,9 +49,10 @@ TEST(LocalRun, NamedCallerVisitsAndLeaves) {
   auto shown = testing::terminalRows(run.output, false);
   EXPECT_TRUE(anyRowIs(shown, "Returning to Local Game")) << dump(shown);
   EXPECT_TRUE(anyRowIs(shown, " .")) << dump(shown);
-  // Afterwards the terminal shows what it showed before: nothing of the game.
+  // Afterwards the full-screen view is gone but the goodbye of the visit stays on the terminal.
   auto after = testing::terminalRows(run.output, true);
-  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](const std::string& r) { return r.empty(); })) << dump(after);
+  EXPECT_TRUE(anyRowIs(after, "Returning to Local Game")) << dump(after);
+  EXPECT_TRUE(anyRowIs(after, " .")) << dump(after);
   testing::removeTree(tmp);
 }
 

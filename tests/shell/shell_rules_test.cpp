@@ -116,10 +116,12 @@ double neverCalled() {
 }
 
 TEST(TaxInspector, FinesATenthAboveABillionOrOnARareDraw) {
-  EXPECT_DOUBLE_EQ(taxFine(2e9, neverCalled), 2e8);
-  EXPECT_DOUBLE_EQ(taxFine(2000, alwaysHigh), 200);
-  EXPECT_DOUBLE_EQ(taxFine(2000, alwaysLow), 0);
-  EXPECT_DOUBLE_EQ(taxFine(1e9, alwaysLow), 0);  // exactly a billion is not above it
+  EXPECT_DOUBLE_EQ(taxFine(2e9, neverCalled).value_or(-1), 2e8);
+  EXPECT_DOUBLE_EQ(taxFine(2000, alwaysHigh).value_or(-1), 200);
+  EXPECT_FALSE(taxFine(2000, alwaysLow));
+  EXPECT_FALSE(taxFine(1e9, alwaysLow));  // exactly a billion is not above it
+  // A player caught with empty pockets still gets the BUSTED screen, with a $0 fine.
+  EXPECT_DOUBLE_EQ(taxFine(0, alwaysHigh).value_or(-1), 0);
 }
 
 TEST(ShipLoop, UnknownLettersLeadToNavigation) {

@@ -92,15 +92,23 @@ TEST_F(BadCallers, HangingUpAtEveryPromptEndsTheVisitAndSavesWhatWasDone) {
     c->hangUp();
     EXPECT_EQ(c->waitForExit(20000), 0);
 
-    // The caller is a player from the moment he was seated; a ship exists once he named it.
+    // The caller is a player once his ship is made; before that nothing of him is kept, and his next
+    // call starts the set-up again instead of reporting a lost ship.
     PlayerTable players = readPlayers(game);
-    EXPECT_EQ(players[1].PlayerNo, 1);
-    EXPECT_EQ(players[1].UserName.str().substr(0, 10), "John Smith");
     if (hangAt >= 2) {
+      EXPECT_EQ(players[1].PlayerNo, 1);
+      EXPECT_EQ(players[1].UserName.str().substr(0, 10), "John Smith");
       ASSERT_GT(players[1].ShipNo, 0);
       EXPECT_EQ(readShip(game, players[1].ShipNo).Name.str().substr(0, 10), "Enterprise");
     } else {
-      EXPECT_EQ(players[1].ShipNo, 0);
+      EXPECT_EQ(players[1].PlayerNo, 0);
+      auto again = startCaller(game, {"/STDIO"});
+      ASSERT_TRUE(sees(*again, kNewPlayerSteps[0].prompt));
+      EXPECT_FALSE(again->sees("Destroyed"));
+      again->type(kNewPlayerSteps[0].keys);
+      ASSERT_TRUE(sees(*again, kNewPlayerSteps[1].prompt));
+      again->hangUp();
+      EXPECT_EQ(again->waitForExit(20000), 0);
     }
   }
 }

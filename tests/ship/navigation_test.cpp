@@ -4,6 +4,8 @@
 #include "ship/navigation.h"
 #include "ship/sector_display.h"
 #include "door/text_format.h"
+#include "platform/local_keyboard.h"
+#include "store/screen_port.h"
 
 namespace vt {
 namespace {
@@ -161,6 +163,20 @@ TEST_F(Navigation, SectorWarpsAndHyperspaceGuards) {
   EXPECT_EQ(sent, "");
 }
 
+// Galaxy and sector typed in one burst at the local console reach both prompts whole; the galaxy prompt
+// follows the request on its row.
+TEST_F(Navigation, HyperspaceAnswersTypedAhead) {
+  useScriptedLocalKeyboard();
+  ctx.isLocal = true;
+  at(5, 10, 20, '6');
+  feedLocalKeys("12\r30\r");
+  hyperspace(ctx);
+  expectPlace(12, 30, storeState().Position);
+  EXPECT_EQ(row(19).substr(0, 45), "<HyperSpace Request>Which Galaxy ? [1-100] 12");
+  EXPECT_EQ(row(20).substr(0, 24), "Which Sector ? [1-50] 30");
+  EXPECT_EQ(storeState().ship.item(ItemKind::HyperDrives), 2);
+}
+
 TEST_F(Navigation, AutoPilotPasses) {
   at(5, 10, 20, '6');
   AutoPilot pilot;
@@ -184,6 +200,28 @@ TEST_F(Navigation, AutoPilotPasses) {
   autoPilotStep(pilot, ctx);
   EXPECT_FALSE(pilot.engaged);
   EXPECT_NE(row(17).find("Obstacle Alert  !!!"), std::string::npos);
+}
+
+// A key at the sysop's keyboard stops the auto-pilot and a scrolling transmission as the caller's does,
+// in a local game and in a remote one.
+TEST_F(Navigation, LocalKeyStopsTheAutoPilotAndTheScrolling) {
+  useScriptedLocalKeyboard();
+  for (bool local : {true, false}) {
+    SCOPED_TRACE(local ? "local" : "remote");
+    ctx.isLocal = local;
+    at(7, 44, 20, '6');
+    AutoPilot pilot{true, false, 5, 3};
+    autoPilotStep(pilot, ctx);
+    EXPECT_TRUE(pilot.engaged);
+    DoorScreenPort screen(ctx);
+    EXPECT_FALSE(screen.keyWaiting());
+    feedLocalKeys("x");
+    EXPECT_TRUE(screen.keyWaiting());
+    autoPilotStep(pilot, ctx);
+    EXPECT_FALSE(pilot.engaged);
+    EXPECT_EQ(row(17).substr(0, 21), "<Auto-Pilot ShutDown>");
+    discardLocalKeys();
+  }
 }
 
 TEST_F(Navigation, AutoPilotFliesToItsDestination) {

@@ -82,6 +82,11 @@ ScriptedCaller::ScriptedCaller(Line line) : line_(line) {
   };
 }
 
+void ScriptedCaller::useUtf8Terminal() {
+  std::lock_guard<std::mutex> lock(mu_);
+  screen_.setUtf8(true);
+}
+
 ScriptedCaller::~ScriptedCaller() {
   if (pid_ > 0 && !exited_) {
     ::kill(pid_, SIGKILL);

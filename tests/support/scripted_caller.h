@@ -36,6 +36,9 @@ class ScriptedCaller {
   ScriptedCaller(const ScriptedCaller&) = delete;
   ScriptedCaller& operator=(const ScriptedCaller&) = delete;
 
+  // The caller's terminal reads UTF-8 (call before start).
+  void useUtf8Terminal();
+
   // The pseudo-terminal's device (SerialPty, StdioPty).
   const std::string& devicePath() const { return devicePath_; }
 

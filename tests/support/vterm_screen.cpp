@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include "platform/cp437.h"
+
 namespace vt::testing {
 
 namespace {
@@ -42,6 +44,11 @@ VtermScreen::VtermScreen(int rows, int columns) : vt_(vterm_new(rows, columns)),
 }
 
 VtermScreen::~VtermScreen() { vterm_free(vt_); }
+
+void VtermScreen::setUtf8(bool on) {
+  utf8_ = on;
+  vterm_set_utf8(vt_, on ? 1 : 0);
+}
 
 void VtermScreen::feed(std::string_view bytes) {
   std::string pass;
@@ -89,7 +96,14 @@ std::string VtermScreen::row(int r) const {
     VTermScreenCell cell;
     vterm_screen_get_cell(screen_, VTermPos{r - 1, c}, &cell);
     uint32_t ch = cell.chars[0];
-    out.push_back(ch == 0 ? ' ' : static_cast<char>(ch & 0xFF));
+    if (ch == 0) {
+      out.push_back(' ');
+    } else if (utf8_) {
+      int b = unicodeToCp437(ch, true);
+      out.push_back(b < 0 ? '?' : static_cast<char>(b));
+    } else {
+      out.push_back(static_cast<char>(ch & 0xFF));
+    }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;

@@ -1,4 +1,5 @@
-// What a caller's BBS terminal shows, through libvterm: 80x24, code page 437 bytes taken as they come,
+// What a caller's terminal shows, through libvterm: 80x24, code page 437 bytes taken as they come (or
+// UTF-8, see setUtf8), and, like xterm, the cursor left in place by "ESC[2J",
 // bold drawn as the bright colours, ANSI music ("ESC[M" ... character 14) cut out before the emulator
 // sees it. Answers the terminal's own queries (the cursor position report for ESC[6n) through onReply.
 #pragma once
@@ -18,6 +19,11 @@ class VtermScreen {
   ~VtermScreen();
   VtermScreen(const VtermScreen&) = delete;
   VtermScreen& operator=(const VtermScreen&) = delete;
+
+  // An xterm-type terminal: bytes are read as UTF-8. The screen's text is still given in code page 437
+  // (each glyph as the byte that shows it, '?' for one that has none), so tests read both kinds alike.
+  void setUtf8(bool on);
+  bool utf8() const { return utf8_; }
 
   void feed(std::string_view bytes);
   std::function<void(std::string_view)> onReply;
@@ -43,6 +49,7 @@ class VtermScreen {
   VTerm* vt_;
   VTermScreen* screen_;
   int rows_, columns_;
+  bool utf8_ = false;
   // Music cutting across split reads.
   enum class Cut { None, Esc, Csi, Music } cut_ = Cut::None;
   std::string music_;
