@@ -20,8 +20,10 @@ uint8_t nodeNumberFrom(const std::string& text) {
 }  // namespace
 
 CharsetChoice charsetChoiceFrom(std::string_view text) {
-  std::string word = upperCase(trimRight(text));
-  while (!word.empty() && word.front() == ' ') word.erase(0, 1);
+  std::string word = upperCase(text);
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!word.empty() && blank(word.back())) word.pop_back();
+  while (!word.empty() && blank(word.front())) word.erase(0, 1);
   if (word == "UTF8" || word == "UTF-8") return CharsetChoice::Utf8;
   if (word == "CP437") return CharsetChoice::Cp437;
   return CharsetChoice::Detect;

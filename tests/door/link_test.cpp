@@ -206,9 +206,12 @@ TEST(LinkFlush, TextBeforeAPauseReachesTheCallerFirst) {
   pauseMs(500);
   f.ctx.config.timeLimit = 0;
   checkTime(f.ctx);
-  ASSERT_EQ(w.atPauses.size(), 2u);
+  // The bells ring locally with pauses of their own; by the last pause the caller has them too.
+  ASSERT_GE(w.atPauses.size(), 2u);
   EXPECT_EQ(w.atPauses[0], "Welcome to Vantra 4471..\r\n");
-  EXPECT_EQ(w.atPauses[1], "\a\a\r\n");
+  std::string later;
+  for (std::size_t i = 1; i < w.atPauses.size(); ++i) later += w.atPauses[i];
+  EXPECT_EQ(later, "\a\a\r\n");
 }
 
 TEST(StdioLink, PipesCarryTheVisitAndEndOfInputIsAHangUp) {

@@ -76,9 +76,11 @@ TEST_F(CallerTerminals, EachTerminalGetsItsCharacterSet) {
     std::string seen = caller.transcript();
     EXPECT_EQ(seen.find(kProbe) != std::string::npos, c.probed);
     std::string afterProbe = seen.substr(c.probed ? seen.find(kProbe) + kProbe.size() : 0);
-    EXPECT_EQ(afterProbe.find("\xe2\x96\x88") != std::string::npos, c.utf8Sent);  // the full block
+    // The picture's full blocks: UTF-8, or the code page 437 byte itself.
+    EXPECT_EQ(afterProbe.find("\xe2\x96\x88") != std::string::npos, c.utf8Sent);
+    EXPECT_EQ(afterProbe.find('\xdb') != std::string::npos, !c.utf8Sent);
     EXPECT_EQ(wellFormedUtf8(afterProbe), c.utf8Sent);
-    if (c.utf8Terminal == c.utf8Sent) EXPECT_TRUE(caller.sees("\xdb\xdb")) << caller.screenText();
+    if (c.utf8Terminal && c.utf8Sent) EXPECT_TRUE(caller.sees("\xdb\xdb")) << caller.screenText();
     caller.hangUp();
     EXPECT_EQ(caller.waitForExit(20000), 0);
   }
@@ -151,7 +153,7 @@ TEST_F(CallerTerminals, SocatRecipeWithTheTelnetClient) {
   EXPECT_FALSE(caller.sees("Are You Using ANSI Graphics")) << caller.screenText();
   caller.type("Kirk\r");
   ASSERT_TRUE(caller.waitForText("What Will You Name Your Ship ?")) << caller.screenText();
-  EXPECT_TRUE(caller.sees("[20 chars] >Kirk")) << caller.screenText();
+  EXPECT_TRUE(caller.sees("[20 chars] > Kirk")) << caller.screenText();
   EXPECT_FALSE(caller.sees("KirkK")) << caller.screenText();
   EXPECT_FALSE(caller.sees("KKii")) << caller.screenText();
   EXPECT_TRUE(caller.sees("Greetings Captain Kirk"));

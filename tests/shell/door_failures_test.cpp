@@ -70,7 +70,7 @@ TEST(DoorFailures, ConfigurationNumberHoldingText) {
   d.write("DORINFO1.DEF", "x\r\n");
   auto r = d.run({});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out.substr(0, 18), "I/O Error....106\n\n");
+  EXPECT_EQ(r.out.substr(0, 55), "I/O Error....106\nVt4471.CFG line 3 must hold a number\n\n");
   EXPECT_NE(r.out.find("No USER file "), std::string::npos);
 }
 
