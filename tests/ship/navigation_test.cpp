@@ -3,6 +3,7 @@
 #include "ship_fixture.h"
 #include "ship/navigation.h"
 #include "ship/sector_display.h"
+#include "door/input.h"
 #include "door/text_format.h"
 #include "platform/local_keyboard.h"
 #include "store/screen_port.h"
@@ -168,9 +169,12 @@ TEST_F(Navigation, SectorWarpsAndHyperspaceGuards) {
 TEST_F(Navigation, HyperspaceAnswersTypedAhead) {
   useScriptedLocalKeyboard();
   ctx.isLocal = true;
+  ctx.config.timeLimit = 60;
+  ctx.config.startMinute = static_cast<int16_t>(minuteOfDay(ctx));
   at(5, 10, 20, '6');
   feedLocalKeys("12\r30\r");
   hyperspace(ctx);
+  discardLocalKeys();
   expectPlace(12, 30, storeState().Position);
   EXPECT_EQ(row(19).substr(0, 45), "<HyperSpace Request>Which Galaxy ? [1-100] 12");
   EXPECT_EQ(row(20).substr(0, 24), "Which Sector ? [1-50] 30");
