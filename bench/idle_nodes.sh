@@ -2,19 +2,22 @@
 # Idle nodes: CPU used by nodes waiting at a menu, and the time from a key reaching the link to its echo
 # leaving, with many idle nodes beside. Each node is the prompt driver (the real link and key wait) on
 # its own pseudo-terminal, started with /STDIO as a BBS would.
-#   bench/idle_nodes.sh [build dir] [nodes] [seconds]
+#   bench/idle_nodes.sh [build dir] [nodes] [seconds] [aboard]
+# With "aboard" each node waits as a captain aboard his ship, the background events passing.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$here/build}
 case $build in /*) ;; *) build=$PWD/$build ;; esac
 nodes=${2:-50}
 seconds=${3:-60}
+aboard=${4:-}
 driver=$build/drivers/prompt_driver
 [ -x "$driver" ] || { echo "build $driver first (cmake --build $build --target prompt_driver)" >&2; exit 1; }
 
-exec python3 - "$driver" "$nodes" "$seconds" "$here/assets/vt4471.EMU" <<'PY'
+exec python3 - "$driver" "$nodes" "$seconds" "$here/assets/vt4471.EMU" "$aboard" <<'PY'
 import os, pty, select, shutil, signal, statistics, sys, tempfile, time
 driver, nodes, seconds, emu = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+mode = ["--aboard"] if sys.argv[5] == "aboard" else ["--idle"]
 tick = os.sysconf("SC_CLK_TCK")
 work = tempfile.mkdtemp(prefix="vt-idle-")
 
@@ -43,7 +46,7 @@ for i in range(nodes):
     if pid == 0:
         os.chdir(d)
         os.environ["VT4471_NO_PAINT"] = "1"
-        os.execv(driver, [driver, "--stdio", "--idle", "--minutes", "600"])
+        os.execv(driver, [driver, "--stdio", *mode, "--minutes", "600"])
     procs.append((pid, fd))
 for pid, fd in procs:
     if b"Idle menu" not in read_until(fd, b"Idle menu"):

@@ -1,5 +1,5 @@
 // Placeholders until the parts they belong to are built: each returns at once. The local screen's
-// cursor and line are real.
+// cursor and line are real; the background events live in ship/background_events.cpp.
 #include "door/wait_hooks.h"
 
 #include "door/local_notice.h"
@@ -8,8 +8,6 @@
 
 namespace vt {
 
-void backgroundPoll(DoorContext& ctx) {}
-bool backgroundPollActive() { return false; }
 void sysopKey(DoorContext& ctx) { readLocalKey(); }  // the scan code belongs to the handler
 void showKeyHelp(DoorContext& ctx) {}
 void drawStatusLine(DoorContext& ctx) {}

@@ -9,6 +9,7 @@
 #include "door/text_format.h"
 #include "door/wait_hooks.h"
 #include "platform/env.h"
+#include "ship/combat.h"
 #include "ship/console_geometry.h"
 #include "ship/geography.h"
 #include "ship/sector_display.h"

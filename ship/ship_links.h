@@ -1,7 +1,6 @@
 // What the ship's navigation hands over to menus and devices of other parts of the game: the planet,
-// port and starbase menus, phasors, conquest, item use, object messages, hailing and the background
-// events. The bodies here keep the ship flyable until those parts are built: each does nothing, and
-// the docking loops end at once.
+// port and starbase menus, conquest, item use, object messages and hailing. The bodies here keep the
+// ship flyable until those parts are built: each does nothing, and the docking loops end at once.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +23,6 @@ void resetShipLinks();
 char planetMenuLoop(bool friendly, bool hasAlliance, DoorContext& ctx);
 char portMenuLoop(bool friendly, bool hasAlliance, DoorContext& ctx);
 char starbaseMenuLoop(bool friendly, bool hasAlliance, DoorContext& ctx);
-void firePhasors(DoorContext& ctx);
 void conquerObject(DoorContext& ctx);
 void useItem(DoorContext& ctx);
 

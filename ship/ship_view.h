@@ -40,6 +40,7 @@ struct ShipView {
   int8_t attitude = 1;
   AlertLevel lastAlert = AlertLevel::Unknown;
   bool shieldsRaised = false;
+  bool targetLocked = false;  // the lock frame is drawn on the viewscreen
   Starfield stars;
   MarkerSnapshot marker;
   // The radar grid's 48 cells as drawn (element 0 unused). The forward scan reads this copy instead of

@@ -227,6 +227,18 @@ void purgeAndSavePlayers() {
   reportPending("I/O error..#6");
 }
 
+void savePlayersNow() {
+  StoreState& st = storeState();
+  storeCurrentPlayer();
+  refreshTable();
+  note(saveTable());
+  // The table's base has moved on to what the file now holds: the current player follows it, or a
+  // later store would take the other nodes' changes since the login for this player's own and undo them.
+  const int slot = st.player.PlayerNo;
+  if (slot >= 1 && slot <= kPlayerSlots && st.players[slot].PlayerNo == slot) st.player = st.players[slot];
+  reportPending("I/O error..#6");
+}
+
 bool findPlayerByUserName(std::string_view name) {
   StoreState& st = storeState();
   if (st.playerCount == 0) return false;

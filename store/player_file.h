@@ -16,6 +16,10 @@ namespace vt {
 bool loadPlayers();
 // Removes at most one inactive player, then writes Player.dta and Player.cnt, merged.
 void purgeAndSavePlayers();
+// Stores the current player and writes the table merged with the file, without the purge of an
+// inactive player: for changes other nodes must see at once (a ship destroyed, a death). The current
+// player then holds the merged slot.
+void savePlayersNow();
 // Makes the slot with exactly this user name the current player and loads its ship.
 bool findPlayerByUserName(std::string_view name);
 // The first free slot (free in this run's table and on disk), 0 when all 100 are taken.

@@ -1,8 +1,9 @@
 // A door that only asks questions, for tests and benchmarks of the caller's link and the key waits in a
 // real process: start-up's link choice, then a menu, a yes/no question, a line and an amount, and at the
 // end a "saved" note in the current directory (standing in for the shut-down's saving of the player).
-//   prompt_driver [--stdio | --door32 FD | --com N] [--minutes M] [--idle]
-// --idle waits at a menu until the caller leaves (benchmarks).
+//   prompt_driver [--stdio | --door32 FD | --com N] [--minutes M] [--idle] [--aboard]
+// --idle waits at a menu until the caller leaves (benchmarks); --aboard waits there as a captain aboard
+// his ship in a sector with a few objects, the background events passing.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,10 @@
 #include "door/link.h"
 #include "door/link_request.h"
 #include "door/output.h"
+#include "shell/shell_state.h"
+#include "store/galaxy_map.h"
+#include "store/object_store.h"
+#include "store/store_state.h"
 
 using namespace vt;
 
@@ -21,6 +26,7 @@ int main(int argc, char** argv) {
   int port = 1;
   int minutes = 60;
   bool idle = false;
+  bool aboard = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--stdio") req.useStdio = true;
@@ -28,6 +34,7 @@ int main(int argc, char** argv) {
     if (a == "--com" && i + 1 < argc) port = std::atoi(argv[++i]);
     if (a == "--minutes" && i + 1 < argc) minutes = std::atoi(argv[++i]);
     if (a == "--idle") idle = true;
+    if (a == "--aboard") idle = true, aboard = true;
   }
   setLinkRequest(req);
   DoorConfig config;
@@ -41,6 +48,22 @@ int main(int argc, char** argv) {
   std::string result;
 
   clearScreen(ctx);
+  if (aboard) {
+    // A ship in galaxy 1, sector 1, cell 20 facing east; a mine and a computer ship that never reach it.
+    StoreState& st = storeState();
+    st.player.PlayerNo = 1;
+    st.player.ShipNo = 1;
+    st.player.Galaxy = 1;
+    st.player.Sector = 1;
+    st.player.Heading = '6';
+    st.Position = 20;
+    st.ship.RecordNo = 1;
+    st.ship.Owner = 1;
+    st.galaxy.GalaxyNo = 1;
+    st.galaxy.at(1, 1) = MapCell{1, ObjectKind::Mine, 0, -3};
+    st.galaxy.at(1, 48) = MapCell{2, ObjectKind::Ship, 1, -3};
+    shellState().inShipLoop = true;
+  }
   if (idle) {
     setColour(15, 0, ctx);
     writeText("Idle menu: ", ctx);

@@ -1,0 +1,44 @@
+// What happens to a player who sits aboard: shields drain, an armed hostile ship fires, ships and
+// seekers close in and mines go off; the hits the ship takes, up to its destruction; and the news,
+// found in the files, that another node destroyed the ship.
+#pragma once
+
+#include <cstdint>
+
+#include "door/door_context.h"
+#include "store/game_tables.h"
+#include "store/object_record.h"
+
+namespace vt {
+
+// One pass (the key wait calls it on every pass, the auto-pilot once per step); nothing unless aboard.
+void backgroundPoll(DoorContext& ctx);
+// Whether the key wait should wake for passes: the player is aboard.
+bool backgroundPollActive();
+
+// A ship on screen with more than 50 phasor units, not the player's, that dislikes him.
+bool hostileShipArmed();
+// One step of the objects closing in on the player's cell.
+void huntersApproach(DoorContext& ctx);
+
+// Who fired: the kind and owner of the attacker, for the news of a death.
+struct Attacker {
+  ObjectKind kind = ObjectKind::None;
+  OwnerCode owner = 0;
+};
+// The attacker is the object on screen.
+Attacker attackerOnScreen();
+// The player's ship is hit: the animation (optional), the damage report, or the ship's destruction.
+void takeHit(bool animate, DoorContext& ctx);
+void takeHit(bool animate, const Attacker& by, DoorContext& ctx);
+// Damages the ship in memory; the item hit, or 0 when the ship is destroyed.
+int shipDamage();
+// The end of the player's ship: recent death, news, the ship's number freed, loss code, hang-up.
+void shipDestroyed(const Attacker& by, DoorContext& ctx);
+// True (once) when another node destroyed the player's ship: the visit then ends with a message.
+bool ownShipLost(DoorContext& ctx);
+
+// The poll's own memory (when it last looked in the files); tests reset it.
+void resetBackgroundEvents();
+
+}  // namespace vt
