@@ -8,6 +8,7 @@
 #include "door/output.h"
 #include "door/text_format.h"
 #include "door/wait_hooks.h"
+#include "economy/port_menu.h"
 #include "platform/env.h"
 #include "ship/console_geometry.h"
 #include "ship/geography.h"
@@ -78,8 +79,8 @@ char dock(ObjectKind kind, bool friendly, DoorContext& ctx) {
   char next = 0;
   switch (kind) {
     case ObjectKind::Planet: next = planetMenuLoop(friendly, hasAlliance, ctx); break;
-    case ObjectKind::Port: next = portMenuLoop(friendly, hasAlliance, ctx); break;
-    default: next = starbaseMenuLoop(friendly, hasAlliance, ctx); break;
+    case ObjectKind::Port: next = portDocking(friendly, hasAlliance, ctx); break;
+    default: next = starbaseDocking(friendly, hasAlliance, ctx); break;
   }
   clearCommandArea(ctx);
   drawNavigationMenu(ctx);

@@ -227,6 +227,14 @@ void purgeAndSavePlayers() {
   reportPending("I/O error..#6");
 }
 
+void saveCurrentPlayerNow() {
+  StoreState& st = storeState();
+  if (st.player.PlayerNo <= 0 || st.player.PlayerNo > kPlayerSlots) return;
+  storeCurrentPlayer();
+  note(saveTable());
+  reportPending("I/O error..#6");
+}
+
 bool findPlayerByUserName(std::string_view name) {
   StoreState& st = storeState();
   if (st.playerCount == 0) return false;

@@ -16,6 +16,9 @@ namespace vt {
 bool loadPlayers();
 // Removes at most one inactive player, then writes Player.dta and Player.cnt, merged.
 void purgeAndSavePlayers();
+// Copies the current player into his slot and writes the table now, merged, purging nobody: a trade
+// reaches the file at once instead of at the end of the visit.
+void saveCurrentPlayerNow();
 // Makes the slot with exactly this user name the current player and loads its ship.
 bool findPlayerByUserName(std::string_view name);
 // The first free slot (free in this run's table and on disk), 0 when all 100 are taken.
