@@ -2,6 +2,7 @@
 // sides, the stock and the money add up, and no count leaves its range.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -32,8 +33,8 @@ pid_t startNode(const std::string& dir, int slot, int rounds) {
   return pid;
 }
 
-TEST(TradeNodes, TwoCallersBuyingAtOneStarbaseLoseNothing) {
-  testing::TestEnv env;
+// Two players with their ships, and a starbase selling Fuel Units at 6 credits.
+void makeTwoTraders(uint16_t fuel) {
   resetStoreState();
   loadPlayers();
   StoreState& st = storeState();
@@ -57,22 +58,42 @@ TEST(TradeNodes, TwoCallersBuyingAtOneStarbaseLoseNothing) {
   base.Name = "Deep Space";
   base.RecordNo = 1;
   base.Owner = owner::kKlingons;
-  base.item(ItemKind::FuelUnits) = 1000;
+  base.item(ItemKind::FuelUnits) = fuel;
   base.item(ItemKind::StormTroopers) = 300;
-  base.item(ItemKind::TaxRate) = 20;  // price 6
+  base.item(ItemKind::TaxRate) = 20;
   ASSERT_TRUE(writeObjectRecord(ObjectKind::Starbase, base).ok());
-  const double price = tradePrice(base, toInt(ItemKind::FuelUnits));
-  ASSERT_EQ(price, 6.0);
+  ASSERT_EQ(tradePrice(base, toInt(ItemKind::FuelUnits)), 6.0);
+}
 
+PlayerTable playersOnDisk() {
+  std::string bytes;
+  EXPECT_TRUE(readWholeFile("Player.dta", &bytes).ok());
+  PlayerTable t{};
+  decodePlayerTable(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), t);
+  return t;
+}
+
+uint16_t fuelOnShip(int n) {
+  ObjectRecord ship;
+  readObjectRecord(ObjectKind::Ship, n, ship);
+  return ship.item(ItemKind::FuelUnits);
+}
+
+bool exitedCleanly(pid_t p) {
+  int status = 0;
+  waitpid(p, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(TradeNodes, TwoCallersBuyingAtOneStarbaseLoseNothing) {
+  testing::TestEnv env;
+  makeTwoTraders(1000);
   constexpr int kRounds = 120;
   const pid_t a = startNode(env.dir(), 1, kRounds), b = startNode(env.dir(), 2, kRounds);
   ASSERT_GT(a, 0);
   ASSERT_GT(b, 0);
-  for (pid_t p : {a, b}) {
-    int status = 0;
-    waitpid(p, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  EXPECT_TRUE(exitedCleanly(a));
+  EXPECT_TRUE(exitedCleanly(b));
 
   ObjectRecord after;
   ASSERT_TRUE(readObjectRecord(ObjectKind::Starbase, 1, after).ok());
@@ -81,16 +102,38 @@ TEST(TradeNodes, TwoCallersBuyingAtOneStarbaseLoseNothing) {
   EXPECT_EQ(after.item(ItemKind::Revenue), 2 * kRounds * 200);
   EXPECT_EQ(after.Strength, 2 * kRounds);
   EXPECT_EQ(after.item(ItemKind::StormTroopers), 300);
-  std::string bytes;
-  ASSERT_TRUE(readWholeFile("Player.dta", &bytes).ok());
-  PlayerTable t{};
-  decodePlayerTable(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), t);
+  const PlayerTable t = playersOnDisk();
   for (int slot = 1; slot <= 2; ++slot) {
-    ObjectRecord ship;
-    ASSERT_TRUE(readObjectRecord(ObjectKind::Ship, slot, ship).ok());
-    EXPECT_EQ(ship.item(ItemKind::FuelUnits), kRounds) << slot;
+    EXPECT_EQ(fuelOnShip(slot), kRounds) << slot;
     EXPECT_EQ(t[slot].Credits, 10000 - kRounds * 6) << slot;
   }
+}
+
+// A node killed outright in the middle of its trades: the other node's trades are all there, and the
+// killed node's books differ by at most the one trade the kill cut between the holding and the player.
+TEST(TradeNodes, ANodeKilledMidTradeCostsTheOtherNothing) {
+  testing::TestEnv env;
+  makeTwoTraders(60000);
+  constexpr int kRounds = 120;
+  const pid_t victim = startNode(env.dir(), 1, 50000), other = startNode(env.dir(), 2, kRounds);
+  ASSERT_GT(victim, 0);
+  ASSERT_GT(other, 0);
+  EXPECT_TRUE(exitedCleanly(other));
+  ::kill(victim, SIGKILL);
+  int status = 0;
+  waitpid(victim, &status, 0);
+
+  ObjectRecord after;
+  ASSERT_TRUE(readObjectRecord(ObjectKind::Starbase, 1, after).ok());
+  const int booked = after.Strength;  // one per purchase the starbase recorded
+  const int shipped = fuelOnShip(1) + fuelOnShip(2);
+  EXPECT_EQ(fuelOnShip(2), kRounds);
+  EXPECT_EQ(after.item(ItemKind::FuelUnits), 60000 - booked);
+  EXPECT_TRUE(booked == shipped || booked == shipped + 1) << booked << " " << shipped;
+  const PlayerTable t = playersOnDisk();
+  EXPECT_EQ(t[2].Credits, 10000 - kRounds * 6);
+  const double paid = (10000 - t[1].Credits) / 6;
+  EXPECT_TRUE(paid == fuelOnShip(1) || paid == fuelOnShip(1) - 1) << paid << " " << fuelOnShip(1);
 }
 
 }  // namespace
