@@ -4,6 +4,7 @@
 #include "door/link.h"
 #include "door/output.h"
 #include "door/text_format.h"
+#include "economy/daily_arrival.h"
 #include "platform/env.h"
 #include "reports/reports.h"
 #include "store/player_messages.h"

@@ -5,7 +5,6 @@
 
 namespace vt {
 
-void dailyArrival(DoorContext& ctx) {}
 void creditsExchange(DoorContext& ctx) {}
 void shipyard(DoorContext& ctx) {}
 

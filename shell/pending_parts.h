@@ -1,4 +1,4 @@
-// Steps the shell calls into parts of the game that are not built yet: the daily arrival, the credits
+// Steps the shell calls into parts of the game that are not built yet: the credits
 // bank and shipyard, and the ship menus other than navigation. Each body in
 // pending_parts.cpp returns at once; a menu that returns no letter ends the stay aboard.
 #pragma once
@@ -16,8 +16,6 @@
 
 namespace vt {
 
-// Experience, fuel and planet yields of the first visit of a day.
-void dailyArrival(DoorContext& ctx);
 void creditsExchange(DoorContext& ctx);
 void shipyard(DoorContext& ctx);
 

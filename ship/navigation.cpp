@@ -8,6 +8,8 @@
 #include "door/output.h"
 #include "door/text_format.h"
 #include "door/wait_hooks.h"
+#include "economy/planet_menu.h"
+#include "economy/port_menu.h"
 #include "platform/env.h"
 #include "ship/combat.h"
 #include "ship/console_geometry.h"
@@ -79,9 +81,9 @@ char dock(ObjectKind kind, bool friendly, DoorContext& ctx) {
   const bool hasAlliance = storeState().player.Alliance != 0;
   char next = 0;
   switch (kind) {
-    case ObjectKind::Planet: next = planetMenuLoop(friendly, hasAlliance, ctx); break;
-    case ObjectKind::Port: next = portMenuLoop(friendly, hasAlliance, ctx); break;
-    default: next = starbaseMenuLoop(friendly, hasAlliance, ctx); break;
+    case ObjectKind::Planet: next = planetDocking(friendly, hasAlliance, ctx); break;
+    case ObjectKind::Port: next = portDocking(friendly, hasAlliance, ctx); break;
+    default: next = starbaseDocking(friendly, hasAlliance, ctx); break;
   }
   clearCommandArea(ctx);
   drawNavigationMenu(ctx);

@@ -91,8 +91,8 @@ void clearAndSave(int sector, int cell, GalaxyMap& map);
 // The nuclear strike: halves items 1 to 4 of every object of kind 1..4 in the sector not held by a
 // Prime Objective code, and returns the toll. The map is not changed.
 int32_t halveCrewsInSector(int sector, const GalaxyMap& map);
-// Hands back every holding of a player across all 100 galaxies: ordinary holdings to a random code
-// 0..5, held Prime Objectives to -7. The map is the work buffer and is left holding galaxy 100.
+// Hands back every holding of a player across all 100 galaxies: ordinary holdings to nobody or a
+// computer race (a random code 0, -1..-5), held Prime Objectives to -7. The map is the work buffer and is left holding galaxy 100.
 void removePlayerFromUniverse(int playerNo, GalaxyMap& map);
 
 // ---- Galaxies.dta ----

@@ -239,6 +239,11 @@ void savePlayersNow() {
   reportPending("I/O error..#6");
 }
 
+void saveCurrentPlayerNow() {
+  if (storeState().player.PlayerNo <= 0 || storeState().player.PlayerNo > kPlayerSlots) return;
+  savePlayersNow();
+}
+
 bool findPlayerByUserName(std::string_view name) {
   StoreState& st = storeState();
   if (st.playerCount == 0) return false;

@@ -20,6 +20,9 @@ void purgeAndSavePlayers();
 // inactive player: for changes other nodes must see at once (a ship destroyed, a death). The current
 // player then holds the merged slot.
 void savePlayersNow();
+// The same for a trade: it reaches the file at once instead of at the end of the visit. Nothing for a
+// caller without a slot.
+void saveCurrentPlayerNow();
 // Makes the slot with exactly this user name the current player and loads its ship.
 bool findPlayerByUserName(std::string_view name);
 // The first free slot (free in this run's table and on disk), 0 when all 100 are taken.

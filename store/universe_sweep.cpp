@@ -34,24 +34,34 @@ void removePlayerFromUniverse(int playerNo, GalaxyMap& map) {
     for (MapCell& cell : map.cells) {
       if (decodeOwner(cell.Owner) != playerNo) continue;
       OwnerCode was = cell.Owner;
-      OwnerCode now = cell.Owner == playerNo ? static_cast<OwnerCode>(env().random(6)) : owner::kUnheldObjective;
-      cell.Owner = now;
-      changed = true;
+      // Ordinary holdings go to nobody or to a computer race (0, -1..-5). Codes 1..5 would be players,
+      // who would inherit the departing player's universe.
+      OwnerCode now = cell.Owner == playerNo ? static_cast<OwnerCode>(-static_cast<int>(env().random(6)))
+                                             : owner::kUnheldObjective;
       // The record changes only while it still names the player's holding: one another node captured
-      // meanwhile stays with its captor.
+      // meanwhile stays with its captor, and its cell shows the captor.
+      OwnerCode holder = now;
       if (isObjectRecordKind(cell.Kind)) {
         updateObjectRecord(cell.Kind, cell.RecordNo, [&](ObjectRecord& r) {
-          if (r.Owner != was) return false;
+          if (r.Owner != was) {
+            if (r.RecordNo == cell.RecordNo) holder = r.Owner;
+            return false;
+          }
           r.Owner = now;
           return true;
         });
       } else if (isDeviceRecordKind(cell.Kind)) {
         updateDeviceRecord(cell.Kind, cell.RecordNo, [&](DeviceRecord& r) {
-          if (r.Owner != was) return false;
+          if (r.Owner != was) {
+            if (r.RecordNo == cell.RecordNo) holder = r.Owner;
+            return false;
+          }
           r.Owner = now;
           return true;
         });
       }
+      cell.Owner = holder;
+      changed = true;
     }
     if (changed) writeGalaxy(map);
   }

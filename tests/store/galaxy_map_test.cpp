@@ -210,8 +210,8 @@ TEST_F(Galaxy, RemovePlayerHandsBackHoldings) {
   GalaxyMap after;
   readGalaxy(40, after);
   EXPECT_EQ(after.at(2, 2).Owner, -7);
-  EXPECT_GE(after.at(2, 3).Owner, 0);
-  EXPECT_LE(after.at(2, 3).Owner, 5);
+  EXPECT_GE(after.at(2, 3).Owner, -5);  // nobody or a computer race, never a player
+  EXPECT_LE(after.at(2, 3).Owner, 0);
   EXPECT_EQ(after.at(2, 5).Owner, 8);
   readObjectRecord(ObjectKind::Planet, 1, planet);
   readObjectRecord(ObjectKind::Port, 1, port);
