@@ -4,6 +4,8 @@
 #include "door/link.h"
 #include "door/output.h"
 #include "door/text_format.h"
+#include "economy/credits_exchange.h"
+#include "economy/shipyard.h"
 #include "platform/env.h"
 #include "reports/reports.h"
 #include "store/player_messages.h"

@@ -4,8 +4,6 @@
 namespace vt {
 
 void dailyArrival(DoorContext& ctx) {}
-void creditsExchange(DoorContext& ctx) {}
-void shipyard(DoorContext& ctx) {}
 
 uint8_t computerMenu(DoorContext& ctx) { return 0; }
 uint8_t weaponsMenu(DoorContext& ctx) { return 0; }

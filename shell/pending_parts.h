@@ -16,8 +16,6 @@ namespace vt {
 
 // Experience, fuel and planet yields of the first visit of a day.
 void dailyArrival(DoorContext& ctx);
-void creditsExchange(DoorContext& ctx);
-void shipyard(DoorContext& ctx);
 
 // ---- The other ship menus: each returns the letter of the next menu, or 0 for none ----
 uint8_t computerMenu(DoorContext& ctx);
