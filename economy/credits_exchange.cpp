@@ -99,6 +99,7 @@ void reportTransfer(const ExchangeResult& r, DoorContext& ctx) {
   } else {
     writeLine("\x1b[0;1;31m" + r.refusal, ctx);
   }
+  linkFlush(ctx);  // seen for the second before the screen is drawn again
   env().sleepMs(1000);
 }
 }  // namespace

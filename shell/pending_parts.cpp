@@ -8,6 +8,5 @@ void dailyArrival(DoorContext& ctx) {}
 uint8_t computerMenu(DoorContext& ctx) { return 0; }
 uint8_t weaponsMenu(DoorContext& ctx) { return 0; }
 uint8_t transporterMenu(DoorContext& ctx) { return 0; }
-uint8_t communicationsMenu(DoorContext& ctx) { return 0; }
 
 }  // namespace vt

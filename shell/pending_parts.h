@@ -21,6 +21,5 @@ void dailyArrival(DoorContext& ctx);
 uint8_t computerMenu(DoorContext& ctx);
 uint8_t weaponsMenu(DoorContext& ctx);
 uint8_t transporterMenu(DoorContext& ctx);
-uint8_t communicationsMenu(DoorContext& ctx);
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "door/input.h"
 #include "economy/alliances_menu.h"
 #include "shell/login.h"
 #include "shell/shell_state.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (!startUp(args, run, &exitCode)) return exitCode;
   DoorContext& ctx = run.ctx;
+  ctx.config.startMinute = static_cast<int16_t>(minuteOfDay(ctx));  // the time limit counts from here
   run.saveOnExit = runLogin(false, ctx).saveOnExit;
   if (!ctx.hangUp) {
     StoreState& st = storeState();
