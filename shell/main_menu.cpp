@@ -4,6 +4,8 @@
 #include "door/link.h"
 #include "door/output.h"
 #include "door/text_format.h"
+#include "economy/credits_exchange.h"
+#include "economy/shipyard.h"
 #include "economy/daily_arrival.h"
 #include "platform/env.h"
 #include "reports/reports.h"

@@ -1,6 +1,5 @@
-// Steps the shell calls into parts of the game that are not built yet: the credits
-// bank and shipyard, and the ship menus other than navigation. Each body in
-// pending_parts.cpp returns at once; a menu that returns no letter ends the stay aboard.
+// Steps the shell calls into parts of the game that are not built yet: the transporter. Its body in
+// pending_parts.cpp tells the caller so in one line and goes back to navigation.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +15,7 @@
 
 namespace vt {
 
-void creditsExchange(DoorContext& ctx);
-void shipyard(DoorContext& ctx);
-
 // ---- The other ship menus: each returns the letter of the next menu, or 0 for none ----
 uint8_t transporterMenu(DoorContext& ctx);
-uint8_t communicationsMenu(DoorContext& ctx);
-// The alliances menu of the computer menu: says in one line that it is not open yet.
-void alliancesMenu(DoorContext& ctx);
 
 }  // namespace vt

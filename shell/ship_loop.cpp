@@ -3,6 +3,7 @@
 #include "door/input.h"
 #include "door/link.h"
 #include "door/output.h"
+#include "economy/communications_menu.h"
 #include "shell/pending_parts.h"
 #include "console/ship_screen.h"
 #include "shell/shell_state.h"

@@ -11,6 +11,7 @@
 #include "door/local_notice.h"
 #include "door/output.h"
 #include "door/text_format.h"
+#include "economy/shipyard.h"
 #include "platform/env.h"
 #include "platform/fatal.h"
 #include "platform/game_log.h"
@@ -93,6 +94,7 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   env().seedRandom(clockSeed());
   ctx.menusOn = true;
   run.shipyardDraw = static_cast<int>(env().random(20)) + 1;
+  setShipyardMarkup(run.shipyardDraw);
 
   clearScreen(ctx);
   redrawStatusLine(ctx);

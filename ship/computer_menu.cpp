@@ -5,7 +5,7 @@
 #include "door/input.h"
 #include "door/link.h"
 #include "door/output.h"
-#include "shell/pending_parts.h"  // alliancesMenu
+#include "economy/alliances_menu.h"
 #include "shell/shell_state.h"
 #include "ship/combat.h"
 #include "ship/console_geometry.h"
