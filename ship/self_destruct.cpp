@@ -18,7 +18,6 @@ namespace vt {
 namespace {
 constexpr int kTickMs = 900;
 
-bool keyWaiting(DoorContext& ctx) { return linkByteWaiting(ctx) || localKeyWaiting(); }
 bool inTime(DoorContext& ctx) { return minutesLeft(ctx) > 0; }
 }  // namespace
 
