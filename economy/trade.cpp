@@ -11,7 +11,7 @@
 #include "economy/holding_commands.h"
 #include "economy/trade_booking.h"
 #include "economy/trade_price.h"
-#include "ship/choose_item.h"
+#include "ship/item_dialogs.h"
 #include "store/store_state.h"
 
 namespace vt {

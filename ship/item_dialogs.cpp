@@ -21,8 +21,9 @@ ContinueAnswer askContinue(DoorContext& ctx) {
   savePromptPosition(ctx);
   if (ctx.chatRequested) runChat(ctx);
   discardInput(ctx);
-  const uint8_t key = waitKey(kKeys, ctx);
+  uint8_t key = waitKey(kKeys, ctx);
   if (key == 0) return {};  // the caller is gone or out of time
+  if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
   if (key == '\r' || key == 'Y') {
     writeLine("Yes", ctx);
     return {true, false};

@@ -135,6 +135,9 @@ class MoneyAndSociety : public ::testing::Test {
     changePlayers([&](PlayerTable& t) { t[slot].LastPlayed = "01/01/26"; });
     ScriptedCaller c(ScriptedCaller::Line::StdioPty);
     arrive(c, args);
+    // The first visit of a day pays out first and waits for a key.
+    EXPECT_TRUE(expect(c, "Credits Doing Odd Jobs."));
+    c.type(" ");
     if (!c.waitFor([](const testing::VtermScreen& s) {
           return s.text().find("End Of Messages.") != std::string::npos ||
                  s.text().find("No Messages Received.") != std::string::npos;
