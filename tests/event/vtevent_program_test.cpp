@@ -61,14 +61,25 @@ void destroy(ObjectKind kind, int howMany) {
   ASSERT_EQ(done, howMany);
 }
 
+// The game's files by name (the lock files, the log and the scripted caller's dumps aside).
 std::map<std::string, std::string> snapshot(const testing::TestEnv& t) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(t.dir())) {
     std::string name = e.path().filename().string();
-    if (name.ends_with(".Lck") || name == "Vt4471.log") continue;
+    if (name.ends_with(".Lck") || name == "Vt4471.log" || name.ends_with(".scr") || name.starts_with("door.")) continue;
     files[name] = t.readFile(name);
   }
   return files;
+}
+
+// The names of the files that differ between two snapshots.
+std::string changedFiles(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+  std::string names;
+  for (const auto& [name, content] : a)
+    if (!b.count(name) || b.at(name) != content) names += name + " ";
+  for (const auto& [name, content] : b)
+    if (!a.count(name)) names += name + " ";
+  return names;
 }
 
 int countOf(const std::string& text, const std::string& part) {
@@ -142,6 +153,8 @@ TEST_F(VtEventProgram, ServicesAPlayedUniverseAndTheGamePlaysOn) {
   next.type("Rocinante\r");
   ASSERT_TRUE(next.waitForText("Would You Like to Use ANSI SOUND??"));
   next.type("n");
+  ASSERT_TRUE(testing::toMainMenu(next)) << next.screenText();
+  next.type("N");
   EXPECT_TRUE(next.waitForText("Event Maintenance Run.")) << next.screenText();
   next.hangUp();
   EXPECT_EQ(next.waitForExit(), 0);
@@ -158,7 +171,8 @@ class Background {
       ::dup2(out[1], 1);
       int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 2);
-      ::close(out[0]);
+      // Nothing of the test's other pipes (a lock holder's input) may stay open in the run.
+      ::close_range(3, ~0U, 0);
       if (::chdir(dir.c_str()) != 0) ::_exit(126);
       ::unsetenv("VT4471_SEED");
       std::vector<char*> argv{const_cast<char*>(kVtEvent.c_str())};
@@ -225,7 +239,7 @@ TEST_F(VtEventProgram, WaitsForPlayingNodesAndTurnsNewCallersAway) {
   EXPECT_EQ(refused.exitCode, 75);
   EXPECT_NE(refused.out.find("waiting up to 1 second for the nodes now playing"), std::string::npos) << refused.out;
   EXPECT_NE(refused.err.find("still in use"), std::string::npos) << refused.err;
-  EXPECT_EQ(snapshot(t), before);
+  EXPECT_EQ(changedFiles(snapshot(t), before), "");
   EXPECT_NE(t.readFile("Vt4471.log").find("still in use"), std::string::npos);
 
   Background run(t.dir(), {"--wait", "2m"});
@@ -240,12 +254,12 @@ TEST_F(VtEventProgram, WaitsForPlayingNodesAndTurnsNewCallersAway) {
   testing::ProcessResult second = testing::runProgram(kVtEvent, {"--wait", "0"}, t.dir());
   EXPECT_EQ(second.exitCode, 75);
   EXPECT_NE(second.out.find("another VtEvent"), std::string::npos) << second.out;
-  EXPECT_EQ(snapshot(t), before);
+  EXPECT_EQ(changedFiles(snapshot(t), before), "");
 
   node.stop();
   EXPECT_EQ(run.finish(), 0);
   EXPECT_NE(run.output().find("The Universe has been Serviced."), std::string::npos);
-  EXPECT_NE(snapshot(t), before);
+  EXPECT_NE(changedFiles(snapshot(t), before), "");
 }
 
 TEST_F(VtEventProgram, KilledAtItsSavePointsLeavesAConsistentUniverse) {
@@ -281,7 +295,7 @@ TEST_F(VtEventProgram, ReadOnlyGameDirectoryIsRefusedUntouched) {
   EXPECT_EQ(r.exitCode, 73) << r.out << r.err;
   EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(snapshot(t), before);
+  EXPECT_EQ(changedFiles(snapshot(t), before), "");
 }
 
 TEST_F(VtEventProgram, BadCommandLineIsAUsageError) {
