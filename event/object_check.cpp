@@ -1,6 +1,6 @@
-// Records are read and re-supplied one at a time, each under the .dta lock for that one operation, and a
-// re-supplied record is written back whole at its place; the run holds the game directory to itself
-// (platform/service_lock.h), so nothing changes between the read and the write.
+// The run holds the game directory to itself (platform/service_lock.h), so a kind's records are read
+// in one go under the .dta's lock, and each re-supplied record is read again, changed and written back
+// whole at its place under the lock for that one operation.
 #include "event/object_check.h"
 
 #include <set>
@@ -9,6 +9,7 @@
 #include "door/text_format.h"
 #include "event/resupply.h"
 #include "event/restore.h"
+#include "platform/dos_text.h"
 #include "platform/env.h"
 #include "platform/fatal.h"
 #include "store/issued_numbers.h"
@@ -44,8 +45,19 @@ void openWindow(ObjectKind kind, int64_t count, const WalkLayout& at, ServiceScr
 
 void closeWindow(ServiceScreen& screen) { screen.setWindow(1, 1, 79, 25); }
 
-// The walk shared by both record sizes. `line` writes the start of record j's line and returns its
-// RecordNo; `resupply` handles a record that is not freed and ends its line.
+// The records of the kind's .dta, whole ones only ("" when the file is missing).
+std::string recordBytes(ObjectKind kind) {
+  std::string name = kindFileName(kind, "dta");
+  std::string bytes;
+  if (!env().fileExists(name)) return bytes;
+  Status s = readWholeFile(name, &bytes);
+  if (!s && s.code != kFileNotFound) stopWithRuntimeError(s);
+  bytes.resize(bytes.size() - bytes.size() % recordSize(kind));
+  return bytes;
+}
+
+// The walk shared by both record sizes. `line` writes the start of a record's line and returns its
+// RecordNo; `resupply` handles record j when it is not freed and ends its line.
 template <typename ReadLine, typename Resupply, typename Restore>
 void walk(ObjectKind kind, const WalkLayout& at, ServiceScreen& screen, KindTally& tally, ReadLine line,
           Resupply resupply, Restore restore) {
@@ -55,7 +67,9 @@ void walk(ObjectKind kind, const WalkLayout& at, ServiceScreen& screen, KindTall
   int deleted = 0;
   if (env().fileExists(kindFileName(kind, "dta"))) {
     std::set<int64_t> freed = freedRecordNos(kind);
-    int64_t held = recordsOnDisk(kind);
+    std::string bytes = recordBytes(kind);
+    std::size_t size = recordSize(kind);
+    int64_t held = static_cast<int64_t>(bytes.size() / size);
     for (int64_t j = 1; j <= count; ++j) {
       if (j > held) {
         // Promised by the counter but not in the file (a crash after the number was issued).
@@ -64,7 +78,7 @@ void walk(ObjectKind kind, const WalkLayout& at, ServiceScreen& screen, KindTall
         continue;
       }
       screen.setColour(colour);
-      int32_t recordNo = line(static_cast<int32_t>(j));
+      int32_t recordNo = line(reinterpret_cast<const uint8_t*>(bytes.data()) + (j - 1) * size);
       ++tally.checked;
       if (freed.count(recordNo) != 0) {
         screen.setColour(kDeletedColour);
@@ -92,9 +106,8 @@ std::string ownerText(int owner) { return printableOwnerName(ownerName(owner)); 
 void checkObjects(ObjectKind kind, ServiceScreen& screen, KindTally& tally) {
   int k = toInt(kind);
   WalkLayout at{4 * k - 1, 4 * k, "", " Owned by "};
-  auto line = [&](int32_t j) {
-    ObjectRecord r;
-    if (Status s = readObjectRecord(kind, j, r); !s) stopWithRuntimeError(s);
+  auto line = [&](const uint8_t* bytes) {
+    ObjectRecord r = decodeObjectRecord(bytes);
     screen.write(std::string(kindName(kind)) + " " + printableText(trimRight(r.Name.str())) + at.ownedBy +
                  ownerText(r.Owner));
     return static_cast<int32_t>(r.RecordNo);
@@ -120,9 +133,8 @@ void checkObjects(ObjectKind kind, ServiceScreen& screen, KindTally& tally) {
 void checkDevices(ObjectKind kind, ServiceScreen& screen, KindTally& tally) {
   int k = toInt(kind);
   WalkLayout at{4 * k - 17, 4 * k - 16, "   ", "  Owned by "};
-  auto line = [&](int32_t j) {
-    DeviceRecord d;
-    if (Status s = readDeviceRecord(kind, j, d); !s) stopWithRuntimeError(s);
+  auto line = [&](const uint8_t* bytes) {
+    DeviceRecord d = decodeDeviceRecord(bytes);
     screen.write(std::string(kindName(kind)) + at.ownedBy + ownerText(d.Owner));
     return static_cast<int32_t>(d.RecordNo);
   };
