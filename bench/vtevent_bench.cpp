@@ -1,6 +1,7 @@
 // The whole maintenance run as the sysop's cron starts it: the VtEvent program on a universe made by
 // Worldgen plus 100 players with their ships, holdings and messages, output to a file. Reports the
-// wall time of each run and the peak memory of the process (peak_rss_MB).
+// wall time of each run, the processor time the program used (cpu_ms, per run) and its peak memory
+// (peak_rss_MB).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -107,6 +108,7 @@ void BM_VtEventFullRun(benchmark::State& state) {
   makeGame(pristine);
   const std::string program = programBeside("VtEvent");
   long peakKb = 0;
+  double cpuMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(work);
@@ -125,8 +127,11 @@ void BM_VtEventFullRun(benchmark::State& state) {
     ::wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("VtEvent failed");
     peakKb = std::max(peakKb, usage.ru_maxrss);
+    cpuMs += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   }
   state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+  state.counters["cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
   fs::remove_all(base);
 }
 BENCHMARK(BM_VtEventFullRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -76,9 +76,10 @@ int refuse(const std::string& text, int code) {
 }
 
 // Every file the run may change, when it exists, must open for writing, and the directory must take a
-// new file: a run that could only do half its work does none of it.
+// new file (a missing player file, the news, every rewrite by rename): a run that could only do half
+// its work does none of it.
 Status checkWritable(std::string* file) {
-  std::vector<std::string> names = {"Galaxy.dta", "Vt4471.Nws", "Player.dta", "Player.cnt"};
+  std::vector<std::string> names = {"Galaxy.dta", "Vt4471.Nws"};
   for (int k = 1; k <= 7; ++k)
     for (const char* ext : {"dta", "ndx", "del", "Msg"}) names.push_back(kindFileName(static_cast<ObjectKind>(k), ext));
   for (const std::string& name : names) {
