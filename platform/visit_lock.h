@@ -1,10 +1,11 @@
 // The visit lock: how the programs that use a game directory see each other.
 //
-// Every node's visit (Vt4471, from start-up to shut-down) and every maintenance run (VtEvent) holds a
-// shared lock on "Vt4471.Lck" in the game directory for its whole run. Worldgen needs the lock
-// exclusively to replace the universe, and never waits for it: while anybody plays, it refuses. A node
-// that starts while a universe is being made waits for the shared lock (a few seconds at most) and then
-// plays on the new universe.
+// Every node's visit (Vt4471, from start-up to shut-down) holds a shared lock on "Vt4471.Lck" in the
+// game directory for its whole run. Worldgen needs the lock exclusively to replace the universe, and
+// never waits for it: while anybody plays, it refuses. A node that starts while a universe is being
+// made waits for the shared lock (a few seconds at most) and then plays on the new universe. The
+// maintenance run (VtEvent) holds it exclusively as well, after waiting for the visits to end
+// (service_lock.h).
 //
 // The lock is a POSIX open-file-description lock on the whole file, so it belongs to the descriptor
 // kept in the VisitLock: it is not lost when the program opens and closes the same file elsewhere, and

@@ -1,7 +1,25 @@
-// Entry point of VtEvent.
+// Entry point of VtEvent, the nightly maintenance program.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("VtEvent is not built yet.\n", stderr);
-  return 1;
+#include "event/vtevent_command.h"
+
+int main(int argc, char** argv) {
+  // Whole lines as they come, also into a file or a pipe: a log being followed shows the run's
+  // progress, and a run that is killed leaves every line up to that moment.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  vt::EventOptions options;
+  std::string error;
+  if (!vt::parseEventCommandLine(args, std::getenv(vt::kEventSeedVariable), &options, &error)) {
+    std::fprintf(stderr, "VtEvent: %s\n%s", error.c_str(), vt::eventUsageText().c_str());
+    return vt::kEventExitUsage;
+  }
+  if (options.help) {
+    std::fputs(vt::eventUsageText().c_str(), stdout);
+    return vt::kEventExitOk;
+  }
+  return vt::runVtEvent(options);
 }

@@ -16,6 +16,9 @@
 #include "platform/fatal.h"
 #include "platform/game_log.h"
 #include "platform/hangup_signals.h"
+#include "platform/pause.h"
+#include "platform/terminal_painter.h"
+#include "platform/service_lock.h"
 #include "platform/visit_lock.h"
 #include "store/store_report.h"
 #include "shell/shutdown.h"
@@ -38,11 +41,30 @@ std::string startText(const DoorSetup& setup, const DoorContext& ctx) {
   if (ctx.lineSpeed > 0) text += " at " + std::to_string(ctx.lineSpeed) + " bit/s";
   return text;
 }
+// Long enough to read the notice before the BBS takes the caller back.
+constexpr int kServicedNoticeMs = 2000;
 
 uint64_t clockSeed() {
   WallTime t = env().now();
   uint64_t hundredthsOfDay = ((t.hour * 60ull + t.minute) * 60 + t.second) * 100 + t.hundredths;
   return hundredthsOfDay ^ (static_cast<uint64_t>(env().monotonicMs()) << 24);
+}
+
+// While the maintenance run works on the universe the caller is told so over the link, and the visit
+// ends as any visit does.
+void tellCallerUniverseServiced(const std::vector<std::string>& args, GameRun& run) {
+  DoorContext& ctx = run.ctx;
+  readDoorSetup(args, run.setup);
+  openCallerLink(run.setup, ctx);
+  ctx.hangUp = false;
+  const char* text = "The universe is being serviced.  Please try again in a few minutes.";
+  writeText("\r\n\x1b[0;1;33m", ctx);
+  writeLine(text, ctx);
+  writeText("\x1b[0;37m", ctx);
+  keepNoteForExit(std::string(" ") + text);
+  paintNow();
+  pauseMs(kServicedNoticeMs);
+  if (!ctx.isLocal) linkClose(ctx);
 }
 
 }  // namespace
@@ -62,10 +84,16 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   resetCurrentPlayer();
   resetShipState();
   run.minuteStamp = clockText();
-  // Held for the whole visit, so that a universe is never remade under a playing node.
-  if (Status s = holdVisitLock(&run.visitLock); !s && s.op == "lock") {
-    localNote(" The universe is being rebuilt.  Please try again in a moment.");
-    logFailure("stopped: the universe is being rebuilt");
+  // Held for the whole visit, so that a universe is never remade or serviced under a playing node.
+  bool serviced = false;
+  if (Status s = holdVisitLockUnlessServiced(&run.visitLock, &serviced); !s && s.op == "lock") {
+    if (serviced) {
+      logLine("stopped: the universe is being serviced");
+      tellCallerUniverseServiced(args, run);
+    } else {
+      localNote(" The universe is being rebuilt.  Please try again in a moment.");
+      logFailure("stopped: the universe is being rebuilt");
+    }
     *exitCode = 0;
     return false;
   }
