@@ -20,6 +20,9 @@ class VtermScreen {
   VtermScreen& operator=(const VtermScreen&) = delete;
 
   void feed(std::string_view bytes);
+  // Reads UTF-8 (a sysop's xterm-type terminal) instead of single bytes; row() then shows each
+  // character's low byte.
+  void setUtf8(bool on);
   std::function<void(std::string_view)> onReply;
 
   // Row 1..rows without trailing blanks; the whole screen as rows joined by newlines.
