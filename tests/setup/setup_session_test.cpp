@@ -141,6 +141,9 @@ TEST_F(SetupSession, InstallResetConfigureAndRun) {
 
   // Run: the game on SETUP's terminal for the sysop (node 1's "Pat Sysop"), then SETUP's screen again.
   ASSERT_TRUE(expect(t, " Run Vantra"));
+  // The error box's last row is the background again: the menu screen is whole.
+  ASSERT_TRUE(t.waitFor([](const VtermScreen& s) { return s.row(16) == std::string(80, '\x91'); }))
+      << t.screenText();  // U+2591, light shade
   std::vector<std::string> before = rows(t);
   t.type("R");
   ASSERT_TRUE(expect(t, "Who is Requesting a Starship ?"));
@@ -161,6 +164,35 @@ TEST_F(SetupSession, InstallResetConfigureAndRun) {
       << t.screenText();
 
   t.type("q");
+  EXPECT_EQ(t.waitForExit(), 0);
+}
+
+TEST_F(SetupSession, TooManyMissingFilesAbortAndAMissingWorldgenIsNamed) {
+  // Three surface pictures are not shipped; two more missing make five.
+  fs::remove(dist + "/Ship.ans");
+  fs::remove(dist + "/UFP.Ans");
+  fs::remove(dist + "/Worldgen");
+  std::string game = root + "/game";
+  SetupTerminal t;
+  t.start(dist);
+  ASSERT_TRUE(expect(t, " Configuration"));
+  t.type("I\r" + game + "\r");
+  ASSERT_TRUE(answer(t, "Installation Begins"));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(answer(t, " File Not Found ")) << i;
+  ASSERT_TRUE(answer(t, "Too Many Files Missing"));
+  ASSERT_TRUE(answer(t, "Installation Aborted "));
+  EXPECT_TRUE(fs::exists(game + "/Vt4471"));  // what was copied stays
+  EXPECT_FALSE(fs::exists(game + "/SETUP"));
+
+  // The aborted installation left SETUP in the source directory, which has no Worldgen.
+  t.type("G");
+  ASSERT_TRUE(answer(t, "Confirm Game Reset"));
+  ASSERT_TRUE(expect(t, "Execution Error....."));
+  EXPECT_TRUE(t.sees("Worldgen: File not found"));
+  t.type("\r");
+  ASSERT_TRUE(t.waitWithout("Execution Error"));
+  EXPECT_FALSE(t.sees("Game Reset Complete"));
+  t.type("Q");
   EXPECT_EQ(t.waitForExit(), 0);
 }
 
