@@ -2,6 +2,8 @@
 // the value editors' steps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "door/door_config.h"
 #include "door/node_config.h"
 #include "setup/config_editor.h"
@@ -84,6 +86,18 @@ TEST(NodeSettings, LoadAndSaveThroughTheGameDirectory) {
   EXPECT_EQ(bad, 3);
   EXPECT_EQ(nodeEditing().settings.comPort, 2);
   EXPECT_EQ(nodeEditing().settings.lineSpeed, 2400);
+}
+
+TEST(NodeSettings, AFileThatCannotBeReplacedIsReportedAndNothingIsLeftBehind) {
+  TestEnv env;
+  resetNodeEditing();
+  nodeEditing().nodeNumber = 2;
+  std::filesystem::create_directory(env.path("Vt44712.cfg"));  // in the way of the new file
+  Status s = saveNodeSettings();
+  EXPECT_FALSE(s);
+  EXPECT_TRUE(std::filesystem::is_directory(env.path("Vt44712.cfg")));
+  for (const auto& e : std::filesystem::directory_iterator(env.dir()))
+    EXPECT_EQ(e.path().filename(), "Vt44712.cfg") << "left behind";
 }
 
 TEST(NodeSettings, SysopNameIsEmptyUntilSettingsAreLoaded) {
