@@ -24,6 +24,7 @@ struct ConsoleState {
   volatile sig_atomic_t altScreen = 0;
   volatile sig_atomic_t cursorHidden = 0;
   volatile sig_atomic_t autoWrapOff = 0;
+  volatile sig_atomic_t mouseOn = 0;
   volatile sig_atomic_t restored = 1;    // nothing to undo
   termios saved{};
 };
@@ -62,6 +63,8 @@ void restoreTerminalNow() {
   // Colours, auto-wrap and a visible cursor are every terminal's defaults; the painter may have
   // changed any of them.
   writeLiteral(fd, "\x1b[0m\x1b[?7h\x1b[?25h");
+  if (g_console.mouseOn) writeLiteral(fd, "\x1b[?1006l\x1b[?1000l");
+  g_console.mouseOn = 0;
   if (g_console.altScreen) writeLiteral(fd, "\x1b[?1049l");
   g_console.autoWrapOff = 0;
   g_console.cursorHidden = 0;
@@ -193,6 +196,13 @@ void consoleSetAutoWrap(bool on) {
   if (!on) markChanged();
   g_console.autoWrapOff = on ? 0 : 1;
   consoleWrite(on ? "\x1b[?7h" : "\x1b[?7l");
+}
+
+void consoleSetMouseReporting(bool on) {
+  if (g_console.fd < 0) return;
+  if (on) markChanged();
+  g_console.mouseOn = on ? 1 : 0;
+  consoleWrite(on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l");
 }
 
 void consoleAddExitNote(std::string line) { g_exitNotes.push_back(std::move(line)); }

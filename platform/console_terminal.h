@@ -31,6 +31,8 @@ bool consoleWrite(std::string_view bytes);
 void consoleUseAlternateScreen();
 void consoleSetCursorVisible(bool visible);
 void consoleSetAutoWrap(bool on);
+// xterm mouse reporting of button presses and releases in the SGR encoding (modes 1000 and 1006).
+void consoleSetMouseReporting(bool on);
 
 // A line shown on the normal screen after the terminal has been restored at exit (for instance the
 // message of a run-time error, which would otherwise vanish with the alternate screen).

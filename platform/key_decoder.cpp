@@ -52,11 +52,40 @@ uint8_t letterScan(uint8_t c) {
 
 void KeyDecoder::extended(uint8_t scan) {
   if (scan == 0) return;
-  keys_.push_back(0);
-  keys_.push_back(scan);
+  push(0);
+  push(scan);
+}
+
+void KeyDecoder::mouseReport(bool pressed) {
+  int values[3] = {0, 0, 0};
+  int n = 0;
+  const char* p = params_.c_str() + 1;  // after the '<'
+  while (n < 3) {
+    char* end = nullptr;
+    long v = std::strtol(p, &end, 10);
+    if (end == p) return;  // malformed: dropped
+    values[n++] = static_cast<int>(v);
+    if (*end != ';') break;
+    p = end + 1;
+  }
+  if (n != 3) return;
+  int b = values[0];
+  if (b & (32 | 64)) return;  // motion and wheel
+  MouseReport r;
+  r.button = b & 3;
+  r.column = values[1];
+  r.row = values[2];
+  r.pressed = pressed;
+  r.afterKeys = pushed_;
+  if (r.button == 3) return;  // a release in the old encoding names no button
+  mouse_.push_back(r);
 }
 
 void KeyDecoder::finishCsi(uint8_t final) {
+  if (!params_.empty() && params_[0] == '<') {
+    if (final == 'M' || final == 'm') mouseReport(final == 'M');
+    return;
+  }
   if (final == '~') {
     extended(tildeScan(std::atoi(params_.c_str())));
   } else {
@@ -71,9 +100,9 @@ void KeyDecoder::feed(uint8_t b, int64_t nowMs) {
         state_ = State::Escape;
         escAt_ = nowMs;
       } else if (b == 0x7f) {
-        keys_.push_back(8);  // the PC's Backspace key
+        push(8);  // the PC's Backspace key
       } else if (b != 0) {
-        keys_.push_back(b);
+        push(b);
       }
       return;
     case State::Escape:
@@ -84,7 +113,7 @@ void KeyDecoder::feed(uint8_t b, int64_t nowMs) {
         state_ = State::Ss3;
       } else {
         // ESC then an ordinary key (Alt+key on many terminals): both are keys.
-        keys_.push_back(0x1b);
+        push(0x1b);
         state_ = State::Ground;
         feed(b, nowMs);
       }
@@ -114,7 +143,7 @@ void KeyDecoder::feed(uint8_t b, int64_t nowMs) {
 
 void KeyDecoder::settle(int64_t nowMs) {
   if (state_ == State::Ground || nowMs - escAt_ < kEscapeDelayMs) return;
-  if (state_ == State::Escape) keys_.push_back(0x1b);
+  if (state_ == State::Escape) push(0x1b);
   // A sequence cut short is dropped.
   state_ = State::Ground;
 }
@@ -129,11 +158,21 @@ uint8_t KeyDecoder::take() {
   if (keys_.empty()) return 0;
   uint8_t k = keys_.front();
   keys_.pop_front();
+  ++taken_;
   return k;
+}
+
+MouseReport KeyDecoder::takeMouse() {
+  if (mouse_.empty()) return {};
+  MouseReport r = mouse_.front();
+  mouse_.pop_front();
+  return r;
 }
 
 void KeyDecoder::clear() {
   keys_.clear();
+  mouse_.clear();
+  pushed_ = taken_ = 0;
   state_ = State::Ground;
 }
 

@@ -94,6 +94,21 @@ void discardLocalKeys() {
   s.decoder.clear();
 }
 
+bool localMouseWaiting() {
+  KeyboardState& s = state();
+  if (s.mode == Mode::None) return false;
+  pump(s);
+  return s.decoder.hasMouse();
+}
+
+MouseReport readLocalMouse() {
+  KeyboardState& s = state();
+  if (!s.decoder.hasMouse()) pump(s);
+  return s.decoder.takeMouse();
+}
+
+bool localMouseBeforeKey() { return localMouseWaiting() && state().decoder.mouseBeforeNextKey(); }
+
 int localKeyboardFd() {
   KeyboardState& s = state();
   if (s.mode == Mode::Unopened) openTerminal(s);

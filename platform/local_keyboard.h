@@ -9,12 +9,19 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/key_decoder.h"
+
 namespace vt {
 
 bool localKeyWaiting();
 // The next key, or 0 when none is waiting (an extended key also starts with 0: check localKeyWaiting).
 uint8_t readLocalKey();
 void discardLocalKeys();
+// Mouse reports from the terminal (reporting is switched on by consoleSetMouseReporting).
+bool localMouseWaiting();
+MouseReport readLocalMouse();
+// The next mouse report came before the next key.
+bool localMouseBeforeKey();
 
 // Descriptor to include in waits (-1 when there is none), and how long a wait may last before a lone
 // ESC must be decided (-1: no limit).

@@ -1,7 +1,4 @@
-// Entry point of SETUP.
-#include <cstdio>
+// Entry point of SETUP, the sysop's installation and configuration program.
+#include "setup/setup_program.h"
 
-int main() {
-  std::fputs("SETUP is not built yet.\n", stderr);
-  return 1;
-}
+int main() { return vt::setup::setupMain(); }

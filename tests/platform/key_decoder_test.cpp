@@ -52,5 +52,30 @@ TEST(KeyDecoder, LoneEscWaitsForItsDelay) {
   EXPECT_EQ(d.msUntilSettled(500), -1);
 }
 
+TEST(KeyDecoder, SgrMouseReportsStandBesideKeys) {
+  KeyDecoder d;
+  // Left press at column 12 row 5, its release, a right press, motion and a wheel turn, a broken report,
+  // then a key: only the three button reports and the key come out.
+  for (unsigned char c : std::string("\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<2;80;25M\x1b[<32;3;3M\x1b[<64;3;3M\x1b[<0;9Mq"))
+    d.feed(c, 0);
+  d.settle(1000);
+  ASSERT_TRUE(d.hasKey());
+  EXPECT_EQ(d.take(), 'q');
+  EXPECT_FALSE(d.hasKey());
+  struct Want {
+    int button, column, row;
+    bool pressed;
+  } want[] = {{0, 12, 5, true}, {0, 12, 5, false}, {2, 80, 25, true}};
+  for (const Want& w : want) {
+    ASSERT_TRUE(d.hasMouse());
+    MouseReport r = d.takeMouse();
+    EXPECT_EQ(r.button, w.button);
+    EXPECT_EQ(r.column, w.column);
+    EXPECT_EQ(r.row, w.row);
+    EXPECT_EQ(r.pressed, w.pressed);
+  }
+  EXPECT_FALSE(d.hasMouse());
+}
+
 }  // namespace
 }  // namespace vt
