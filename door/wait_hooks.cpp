@@ -10,10 +10,6 @@ namespace vt {
 
 void backgroundPoll(DoorContext& ctx) {}
 bool backgroundPollActive() { return false; }
-void sysopKey(DoorContext& ctx) { readLocalKey(); }  // the scan code belongs to the handler
-void showKeyHelp(DoorContext& ctx) {}
-void drawStatusLine(DoorContext& ctx) {}
-void runChat(DoorContext& ctx) { ctx.chatRequested = false; }
 int localCursorX() { return screenWhereX(); }
 int localCursorY() { return screenWhereY(); }
 void showLocalLine(std::string_view text) { localLine(text); }

@@ -7,6 +7,7 @@
 #include "door/command_line.h"
 #include "door/local_notice.h"
 #include "door/output.h"
+#include "door/sysop_console.h"
 #include "door/text_format.h"
 #include "platform/env.h"
 #include "platform/fatal.h"
@@ -58,6 +59,7 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   readDoorSetup(args, run.setup);
 
   openCallerLink(run.setup, ctx);
+  startSysopWatch(ctx);
 
   applyHandshake(ctx);
   redrawStatusLine(ctx);

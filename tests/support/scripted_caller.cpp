@@ -37,7 +37,7 @@ void writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-ScriptedCaller::ScriptedCaller(Line line) : line_(line) {
+ScriptedCaller::ScriptedCaller(Line line, int rows) : line_(line), screen_(rows, 80) {
   ::signal(SIGPIPE, SIG_IGN);
   if (::pipe2(wakePipe_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   switch (line) {
@@ -48,7 +48,7 @@ ScriptedCaller::ScriptedCaller(Line line) : line_(line) {
       termios t{};
       ::cfmakeraw(&t);
       t.c_cflag |= CREAD | CS8;
-      winsize ws{24, 80, 0, 0};
+      winsize ws{static_cast<unsigned short>(rows), 80, 0, 0};
       if (::openpty(&master, &slave, name, &t, &ws) != 0) throw std::runtime_error("openpty");
       ::fcntl(master, F_SETFD, FD_CLOEXEC);
       ::fcntl(slave, F_SETFD, FD_CLOEXEC);

@@ -43,6 +43,8 @@ VtermScreen::VtermScreen(int rows, int columns) : vt_(vterm_new(rows, columns)),
 
 VtermScreen::~VtermScreen() { vterm_free(vt_); }
 
+void VtermScreen::setUtf8(bool on) { vterm_set_utf8(vt_, on ? 1 : 0); }
+
 void VtermScreen::feed(std::string_view bytes) {
   std::string pass;
   for (char c : bytes) {

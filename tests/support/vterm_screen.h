@@ -20,6 +20,8 @@ class VtermScreen {
   VtermScreen& operator=(const VtermScreen&) = delete;
 
   void feed(std::string_view bytes);
+  // Reads UTF-8 instead of single bytes (an xterm-type terminal, such as the sysop's).
+  void setUtf8(bool on);
   std::function<void(std::string_view)> onReply;
 
   // Row 1..rows without trailing blanks; the whole screen as rows joined by newlines.
