@@ -12,8 +12,9 @@
 #include "platform/pstring.h"
 #include "store/player_record.h"
 #include "support/scripted_caller.h"
-#include "support/scripted_login.h"
 #include "support/game_dir.h"
+#include "support/scripted_login.h"
+#include "run_program.h"
 #include "support/test_env.h"
 
 namespace vt {
@@ -172,23 +173,32 @@ bool localScreenComes(ScriptedCaller& run, std::string_view text) {
   return false;
 }
 
+std::string localRows(ScriptedCaller& run) {
+  std::string s;
+  for (const auto& r : run.localScreen()) s += "|" + r + "\n";
+  return s;
+}
+
 TEST(LocalConsole, TheStatusLineShowsALocalRunAndF1ChatsWithNobody) {
-  std::string dir = testing::makeTempDir("vt4471-localchat");
-  testing::prepareGameDir(dir);
-  testing::installLocalNode(dir);
+  std::string tmp = testing::makeTempDir("vt4471-localchat");
+  std::string dir = tmp + "/game";
+  auto prepared = testing::runProgram("/bin/bash", {"scripts/prepare-game.sh", VT_BUILD_DIR, dir, "Pat Sysop"}, VT_SOURCE_DIR);
+  ASSERT_EQ(prepared.exitCode, 0) << prepared.err;
   {
     ScriptedCaller run(ScriptedCaller::Line::StdioPty, 25);
     run.useProgram(kDoor);
     run.start(dir, {"john", "smith"});
-    ASSERT_TRUE(localScreenComes(run, "Who is Requesting a Starship ?")) << run.transcript();
+    ASSERT_TRUE(localScreenComes(run, "Who is Requesting a Starship ?")) << localRows(run);
     std::string status = run.localScreenRow(25);
     EXPECT_EQ(status.find(" John Smith "), 0u) << status;
     EXPECT_NE(status.find("Local"), std::string::npos) << status;
     EXPECT_NE(status.find("Node 0"), std::string::npos) << status;
+    // F1 ends the name prompt; after the chat's two seconds the login goes on below its line.
     run.send("\x1bOP");
-    EXPECT_TRUE(localScreenComes(run, " Want to Chat with yourself aye??? "));
+    ASSERT_TRUE(localScreenComes(run, "What Will You Name Your Ship ?")) << localRows(run);
+    EXPECT_EQ(run.localScreenRow(1), " Want to Chat with yourself aye???") << localRows(run);
   }
-  testing::removeTree(dir);
+  testing::removeTree(tmp);
 }
 
 }  // namespace
