@@ -6,7 +6,8 @@
 //
 // The caller's game never waits for a watcher: sends are non-blocking, and a watcher that stops reading
 // keeps only the frame it has not taken yet; when it drains, it gets the changes since in one paint.
-// Nobody watching costs one idle descriptor in the key wait's poll.
+// Nobody watching costs one idle descriptor in the key wait's poll and no wake-ups; no screen is painted
+// for nobody.
 #pragma once
 
 #include <poll.h>
