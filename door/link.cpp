@@ -8,6 +8,7 @@
 #include "platform/local_keyboard.h"
 #include "platform/local_screen_dump.h"
 #include "platform/pause.h"
+#include "platform/node_watch.h"
 #include "platform/terminal_painter.h"
 #include "platform/waiter.h"
 
@@ -104,14 +105,16 @@ void waitForInput(int timeoutMs, DoorContext& ctx) {
   LinkPort* p = port(ctx);
   if (p) p->flush();
   paintNow();  // the sysop sees what the caller sees before the wait
-  pollfd fds[3];
+  pollfd fds[3 + kWatchPollFds];
   nfds_t n = 0;
   if (p && !p->lost()) fds[n++] = {p->waitFd(), POLLIN, 0};
   if (int kb = localKeyboardFd(); kb >= 0) fds[n++] = {kb, POLLIN, 0};
   if (int wake = hangupWakeFd(); wake >= 0) fds[n++] = {wake, POLLIN, 0};
+  n += static_cast<nfds_t>(nodeWatchPollFds(fds + n, kWatchPollFds));
   int kbLimit = localKeyboardTimeoutMs();
   if (kbLimit >= 0 && (timeoutMs < 0 || kbLimit < timeoutMs)) timeoutMs = kbLimit;
   waiter().waitReady(fds, n, timeoutMs);
+  serveNodeWatch();
   serveLocalScreenDumpRequest();
 }
 

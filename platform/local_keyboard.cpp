@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 
 #include "platform/console_terminal.h"
 #include "platform/env.h"
 #include "platform/key_decoder.h"
+#include "platform/node_watch.h"
 
 namespace vt {
 
@@ -25,7 +27,11 @@ struct KeyboardState {
   bool restoreTermios = false;
   termios saved{};
   KeyDecoder decoder;
+  std::deque<uint8_t> watched;  // keys from watchers
 };
+
+// A watcher that floods keys cannot make the queue grow without end.
+constexpr std::size_t kMaxWatchedKeys = 256;
 
 KeyboardState& state() {
   static KeyboardState s;
@@ -50,6 +56,7 @@ bool readable(int fd) {
 // Moves whatever the terminal has sent into the decoder.
 void pump(KeyboardState& s) {
   if (s.mode == Mode::Unopened) openTerminal(s);
+  serveNodeWatch();
   int64_t now = env().monotonicMs();
   if (s.mode == Mode::Terminal) {
     uint8_t buf[256];
@@ -76,22 +83,31 @@ void pump(KeyboardState& s) {
 
 bool localKeyWaiting() {
   KeyboardState& s = state();
-  if (s.mode == Mode::None) return false;
   pump(s);
-  return s.decoder.hasKey();
+  return s.decoder.hasKey() || !s.watched.empty();
 }
 
 uint8_t readLocalKey() {
   KeyboardState& s = state();
-  if (!s.decoder.hasKey()) pump(s);
-  return s.decoder.take();
+  if (!s.decoder.hasKey() && s.watched.empty()) pump(s);
+  if (s.decoder.hasKey()) return s.decoder.take();
+  if (s.watched.empty()) return 0;
+  uint8_t key = s.watched.front();
+  s.watched.pop_front();
+  return key;
 }
 
 void discardLocalKeys() {
   KeyboardState& s = state();
-  if (s.mode == Mode::None) return;
   pump(s);
   s.decoder.clear();
+  s.watched.clear();
+}
+
+void pushLocalKeys(std::string_view pcKeys) {
+  KeyboardState& s = state();
+  for (unsigned char c : pcKeys)
+    if (s.watched.size() < kMaxWatchedKeys) s.watched.push_back(c);
 }
 
 bool localMouseWaiting() {
@@ -140,6 +156,7 @@ void closeLocalKeyboard() {
   s.ownsFd = false;
   s.restoreTermios = false;
   s.decoder.clear();
+  s.watched.clear();
   if (s.mode == Mode::Terminal) s.mode = Mode::None;
 }
 

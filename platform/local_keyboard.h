@@ -35,6 +35,10 @@ void disableLocalKeyboard();
 // Gives the terminal back as it was found.
 void closeLocalKeyboard();
 
+// Keys typed at another terminal that watches this node (platform/node_watch.h), already PC keys.
+// They come after the console's own keys and also in a run that has no local keyboard.
+void pushLocalKeys(std::string_view pcKeys);
+
 // Tests: a keyboard that returns only what feedLocalKeys() typed (terminal bytes, decoded as above).
 void useScriptedLocalKeyboard();
 void feedLocalKeys(std::string_view terminalBytes);

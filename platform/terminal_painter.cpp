@@ -8,6 +8,7 @@
 #include "platform/console_terminal.h"
 #include "platform/cp437.h"
 #include "platform/env.h"
+#include "platform/node_watch.h"
 
 namespace vt {
 
@@ -167,6 +168,7 @@ bool startPainter(int callerFd) {
 bool painterActive() { return g_painter.active; }
 
 void paintNow() {
+  updateWatchers();
   if (!g_painter.active) return;
   if (g_resized) {
     g_resized = 0;
@@ -180,6 +182,7 @@ void paintNow() {
 }
 
 void paintIfDue() {
+  updateWatchersIfDue();
   if (!g_painter.active) return;
   uint64_t pending = localScreen().generation - g_painter.paintedGeneration;
   if (pending == 0) return;

@@ -10,6 +10,7 @@
 #include "door/command_line.h"
 #include "door/local_notice.h"
 #include "door/output.h"
+#include "door/sysop_console.h"
 #include "door/text_format.h"
 #include "economy/shipyard.h"
 #include "platform/env.h"
@@ -107,6 +108,7 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   logIdentity().failuresToStderr = !standardErrorReachesTheCaller(run.setup) && !::isatty(STDERR_FILENO);
   logLine(startText(run.setup, ctx));
   if (std::string why = linkFailure(); !why.empty()) logFailure("no caller: " + why);
+  startSysopWatch(ctx);
 
   applyHandshake(ctx);
   redrawStatusLine(ctx);

@@ -132,7 +132,7 @@ TEST(ReadKey, RawKeysAreNotUpperCasedAndTheSysopCanType) {
   LinkFixture f;
   f.callerTypes("a");
   EXPECT_EQ(readKey(f.ctx), 'a');
-  f.waiter.after(100, [] { feedLocalKeys("\x1b[21~"); });  // an extended key is no result
+  f.waiter.after(100, [] { feedLocalKeys("\x1b[17~"); });  // an extended key (F6) is no result
   f.waiter.after(200, [] { feedLocalKeys("k"); });
   EXPECT_EQ(readKey(f.ctx), 'k');
 }

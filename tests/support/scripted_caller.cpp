@@ -37,7 +37,7 @@ void writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-ScriptedCaller::ScriptedCaller(Line line) : line_(line) {
+ScriptedCaller::ScriptedCaller(Line line, int rows) : line_(line), screen_(rows, 80) {
   ::signal(SIGPIPE, SIG_IGN);
   if (::pipe2(wakePipe_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   switch (line) {
@@ -48,7 +48,7 @@ ScriptedCaller::ScriptedCaller(Line line) : line_(line) {
       termios t{};
       ::cfmakeraw(&t);
       t.c_cflag |= CREAD | CS8;
-      winsize ws{24, 80, 0, 0};
+      winsize ws{static_cast<unsigned short>(rows), 80, 0, 0};
       if (::openpty(&master, &slave, name, &t, &ws) != 0) throw std::runtime_error("openpty");
       ::fcntl(master, F_SETFD, FD_CLOEXEC);
       ::fcntl(slave, F_SETFD, FD_CLOEXEC);
@@ -301,10 +301,29 @@ bool ScriptedCaller::readDump(std::vector<std::string>* rows, int* generation) {
   return rows->size() == 25;
 }
 
+namespace {
+
+// Whether the process catches the signal yet: a SIGUSR1 sent before the door has installed its handler
+// would end it.
+bool catches(pid_t pid, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    return (mask >> (sig - 1)) & 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> ScriptedCaller::localScreen() {
   std::vector<std::string> rows;
   int generation = 0;
   bool had = readDump(&rows, &generation);
+  for (int64_t end = nowMs() + kWaitMs; running() && !catches(pid_, SIGUSR1) && nowMs() < end;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (running()) {
     int before = had ? generation : 0;
     signal(SIGUSR1);

@@ -31,7 +31,8 @@ class ScriptedCaller {
   static constexpr int kDoorSocketFd = 7;
   static constexpr int kWaitMs = 15000;
 
-  explicit ScriptedCaller(Line line);
+  // A terminal of `rows` rows (25 for a sysop's terminal that shows the status line).
+  explicit ScriptedCaller(Line line, int rows = 24);
   ~ScriptedCaller();  // kills a door still running
   ScriptedCaller(const ScriptedCaller&) = delete;
   ScriptedCaller& operator=(const ScriptedCaller&) = delete;
@@ -46,6 +47,8 @@ class ScriptedCaller {
   // dumped to dir + "/local.scr" (see localScreenRow).
   void start(const std::string& dir, const std::vector<std::string>& args,
              const std::vector<std::string>& extraEnv = {});
+  // The terminal reads UTF-8 (a sysop's xterm-type terminal) instead of code page 437 bytes.
+  void useUtf8() { screen_.setUtf8(true); }
   // Runs another program of the build instead of Vt4471 (a test driver).
   void useProgram(std::string path) { program_ = std::move(path); }
 
