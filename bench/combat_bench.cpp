@@ -62,6 +62,7 @@ struct Bench {
     ctx.emulation = ansiEmulation();
     ctx.colourEnabled = true;
     ctx.isLocal = false;
+    ctx.ansiSound = true;  // the tunes go out with the shots
     ctx.config.timeLimit = 1440;
     ctx.config.startMinute = static_cast<int16_t>(minuteOfDay(ctx));
     setRemoteSink([this](std::string_view b) {
@@ -91,12 +92,12 @@ struct Bench {
   void targetAhead() {
     ObjectRecord t;
     t.Name = "Target";
-    t.RecordNo = 1;
+    t.RecordNo = 2;
     t.Owner = -3;
     t.Class = 1;
     t.Strength = 65000;
     writeObjectRecord(ObjectKind::Ship, t);
-    storeState().galaxy.at(10, 21) = MapCell{1, ObjectKind::Ship, 0, -3};
+    storeState().galaxy.at(10, 21) = MapCell{2, ObjectKind::Ship, 0, -3};
     writeGalaxy(storeState().galaxy);
     drawConsole(ctx);
   }

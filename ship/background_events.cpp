@@ -27,6 +27,8 @@ namespace vt {
 namespace {
 
 constexpr int kShields = 12, kLifeSupports = 6;
+// How often a captain aboard looks in the files for news that another node destroyed his ship.
+constexpr int kShipCheckSeconds = 5;
 
 struct PollMemory {
   int64_t lastShipCheck = -1;  // second of the day the files were last asked about the ship
@@ -296,9 +298,11 @@ void shipDestroyed(const Attacker& by, DoorContext& ctx) {
 bool ownShipLost(DoorContext& ctx) {
   StoreState& st = storeState();
   if (st.player.ShipNo <= 0 || st.ship.RecordNo == 0) return false;
+  // The files are asked every few seconds only: an idle node aboard must stay nearly free.
   const WallTime t = env().now();
   const int64_t second = (t.hour * 60 + t.minute) * 60 + t.second;
-  if (second == g_poll.lastShipCheck) return false;
+  if (g_poll.lastShipCheck >= 0 && second >= g_poll.lastShipCheck && second - g_poll.lastShipCheck < kShipCheckSeconds)
+    return false;
   g_poll.lastShipCheck = second;
   if (!isRecordNoFreed(ObjectKind::Ship, st.player.ShipNo)) return false;
   // Another node destroyed the ship: its player file entry already says so; nothing of the ship is

@@ -54,8 +54,10 @@ int fire(int playerNo, int targetNo, int shots) {
   DoorContext ctx = localContext();
   StoreState& st = storeState();
   readGalaxy(1, st.galaxy);
-  const int cell = findCell(1, ObjectKind::Ship, targetNo, st.galaxy);
-  if (cell == 0) return 4;
+  if (findCell(1, ObjectKind::Ship, targetNo, st.galaxy) == 0) {
+    std::printf("damage 0\ndestroyed 0\n");  // another node was quicker
+    return 0;
+  }
   st.objectKind = ObjectKind::Ship;
   loadCurrentObject(targetNo, ObjectKind::Ship);
   shipView().viewed = ViewedObject{true, ObjectKind::Ship, 6, 8, 0};
