@@ -1,7 +1,7 @@
 // The economy's costs on a real file system and a real socket: the first visit of a day of a player who
 // owns 500 planets (with the pauses answered at once, so the figure is the work without the caller's
 // key presses), and the bytes a caller receives for one purchase at a starbase (its time is mostly the
-// three 30 ms pauses of the answering caller).
+// answering caller's 30 ms pauses).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/socket.h>
