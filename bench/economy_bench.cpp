@@ -1,6 +1,7 @@
 // The economy's costs on a real file system and a real socket: the first visit of a day of a player who
 // owns 500 planets (with the pauses answered at once, so the figure is the work without the caller's
-// key presses), and the bytes a caller receives for one purchase at a starbase.
+// key presses), and the bytes a caller receives for one purchase at a starbase (its time is mostly the
+// answering caller's 30 ms pauses).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -13,6 +14,8 @@
 
 #include "door/door_context.h"
 #include "door/emulation.h"
+#include "door/input.h"
+#include "door/link.h"
 #include "door/link_state.h"
 #include "door/recently_traded.h"
 #include "door/stdio_link.h"
@@ -36,6 +39,7 @@ struct Bench {
   DoorContext ctx;
   int caller = -1;
   std::atomic<long long> received{0};
+  std::atomic<bool> answering{false};
   std::thread drain;
 
   Bench() {
@@ -52,14 +56,37 @@ struct Bench {
     linkState().port = openStdioLink(sv[1], sv[1]);
     ctx.isLocal = false;
     ctx.comPort = 1;
+    ctx.lineSpeed = 38400;
     ctx.colourEnabled = true;
     ctx.hotKeys = true;
     ctx.menusOn = true;
     ctx.emulation = ansiEmulation();
     ctx.config.timeLimit = 600;
+    ctx.config.startMinute = static_cast<int16_t>(minuteOfDay(ctx));
     drain = std::thread([this] {
       char buf[65536];
-      for (ssize_t n; (n = ::read(caller, buf, sizeof buf)) > 0;) received += n;
+      std::string window;
+      for (ssize_t n; (n = ::read(caller, buf, sizeof buf)) > 0;) {
+        received += n;
+        if (!answering) continue;
+        window.append(buf, static_cast<std::size_t>(n));
+        // The purchase's questions discard type-ahead, so each is answered once it is asked.
+        const char* reply = nullptr;
+        if (window.find("Press [ENTER]") != std::string::npos) reply = "\r";
+        else if (window.find("M=Max") != std::string::npos && window.rfind("] ") > window.find("M=Max")) reply = "1";
+        else if (window.find("M=Max") == std::string::npos && window.find("] ") != std::string::npos) reply = "y";
+        if (reply) {
+          ::usleep(30000);  // a caller reads the question before he answers
+          type(reply);
+          if (reply[0] == '1') {
+            ::usleep(30000);
+            type("\r");
+          }
+          window.clear();
+        } else if (window.size() > 4096) {
+          window.erase(0, window.size() - 256);
+        }
+      }
     });
     loadPlayers();
     StoreState& st = storeState();
@@ -109,9 +136,10 @@ void BM_DailyArrival500Planets(benchmark::State& state) {
     const long long before = b.received;
     storeState().player.Credits = 1e6;
     dailyArrival(b.ctx);
-    bytes = b.received - before;
+    linkFlush(b.ctx);
     state.PauseTiming();
     ::usleep(20000);
+    bytes = b.received - before;
     storeState().pendingIoError = 0;
     state.ResumeTiming();
   }
@@ -134,9 +162,10 @@ void BM_BytesOfAPurchase(benchmark::State& state) {
   long long bytes = 0;
   for (auto _ : state) {
     clearRecentlyTraded();
-    b.type("yy1\r\r");
+    b.answering = true;
     const long long before = b.received;
     buyItems(b.ctx);
+    linkFlush(b.ctx);
     state.PauseTiming();
     ::usleep(20000);
     bytes = b.received - before;

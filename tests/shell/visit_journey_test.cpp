@@ -305,9 +305,10 @@ TEST_F(VisitJourney, FirstVisitOfANewDayShowsMessagesAndTheDailyLog) {
   c.type("\r");
   ASSERT_TRUE(c.waitFor("Would You Like to Use ANSI SOUND??"));
   c.type("n");
-  // The daily arrival pays out and waits for a key; then the messages, the log and the news.
+  // The daily arrival (odd jobs for a player without planets) ends on a key; then the messages, the log
+  // and the news.
   ASSERT_TRUE(c.waitFor("Credits Doing Odd Jobs."));
-  c.type(" ");
+  c.type("\r");
   ASSERT_TRUE(c.waitFor("Posted this Universal Message on"));
   EXPECT_TRUE(c.waitFor("Welcome to the frontier"));
   ASSERT_TRUE(c.waitFor("End Of Messages."));
