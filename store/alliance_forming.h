@@ -1,7 +1,7 @@
 // Forming an alliance that the player then does not name. Its number is claimed in Vt4471.Aly before
 // the name is asked (alliance_file.h: claimAllianceNo), so no other node can form an alliance under the
-// same number meanwhile; a player who leaves the name empty has formed nothing, and the claim is taken
-// back so the file holds what it held before.
+// same number meanwhile; a player who leaves the name empty (or hangs up) has formed nothing, and the
+// claim is taken back: the record goes back to what it was, or reads as never formed.
 #pragma once
 
 #include <cstdint>

@@ -126,7 +126,8 @@ void refreshPlayerTableNow() {
 }
 
 Status commitCreditsNow(int slot, double delta) {
-  if (!validSlot(slot) || delta == 0.0) return {};
+  if (!validSlot(slot)) return Status::error(kDiskWriteError, "write", kPlayerFile);  // no seat to pay from
+  if (delta == 0.0) return {};
   Status s = withPlayerFile([&](PlayerTable& t) {
     t[slot].Credits += delta;
     return true;

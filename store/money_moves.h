@@ -23,7 +23,8 @@ namespace vt {
 // Takes what other nodes saved into the run's player table (membership, seats), without writing.
 void refreshPlayerTableNow();
 
-// Adds delta to the Credits of a slot in Player.dta and in the run's copies of it.
+// Adds delta to the Credits of a slot in Player.dta and in the run's copies of it; an error (and no
+// change) for a slot outside 1..100 or a file that cannot be rewritten.
 Status commitCreditsNow(int slot, double delta);
 
 // Sets the Alliance of a slot in Player.dta and in the run's copies to `alliance` when the file holds

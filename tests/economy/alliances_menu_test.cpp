@@ -76,6 +76,16 @@ TEST_F(Alliances, AnEmptyNameFormsNothing) {
   EXPECT_EQ(storeState().player.Alliance, 1);
 }
 
+TEST_F(Alliances, ACallerGoneAtThePasswordFormsNothing) {
+  f.callerTypes("Cname\rsec", 100, 300);
+  f.waiter.after(4000, [this] { f.callerHangsUp(); });
+  alliancesMenu(f.ctx);
+  EXPECT_TRUE(f.ctx.hangUp);
+  EXPECT_EQ(storeState().player.Alliance, 0);
+  EXPECT_EQ(playerOnDisk(1).Alliance, 0);
+  EXPECT_EQ(allianceOnDisk(1).Dissolved, 1);
+}
+
 TEST_F(Alliances, JoiningOffersAllianceWithMembersInTurnAndChecksThePassword) {
   formAlliance(2, 0, {2});
   formAlliance(5, 0, {3});
