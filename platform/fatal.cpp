@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/game_log.h"
+
 namespace vt {
 
 namespace {
@@ -16,6 +18,7 @@ void stopWithRuntimeError(const Status& status) {
   std::string line = "Runtime error " + std::to_string(status.code) + " (" + dosErrorName(status.code) + ")";
   if (!status.op.empty()) line += " on " + status.op;
   if (!status.file.empty()) line += " of " + status.file;
+  logFailure(line);
   g_sink(line);
   std::exit(status.code == 0 ? 1 : status.code);
 }

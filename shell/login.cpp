@@ -6,9 +6,11 @@
 #include "door/text_format.h"
 #include "platform/dos_text.h"
 #include "platform/env.h"
+#include "platform/game_log.h"
 #include "console/colour_text.h"
 #include "shell/name_prompts.h"
 #include "shell/pending_parts.h"
+#include "shell/save_failure.h"
 #include "shell/shell_state.h"
 #include "store/game_tables.h"
 #include "store/player_file.h"
@@ -34,6 +36,16 @@ void gameFull(DoorContext& ctx) {
   writeLine("Your Record Was Not Found..", ctx);
   writeText("Sorry, this game is full.. Try Again next month.. ", ctx);
   env().sleepMs(5000);
+  ctx.hangUp = true;
+}
+
+// A player plays on one node at a time.
+void playingElsewhere(DoorContext& ctx) {
+  setColour(12, 0, ctx);
+  writeLine(kPlayingElsewhereText, ctx);
+  writeLine("Please call again when that visit has ended.", ctx);
+  logLine("refused: already playing on another node");
+  env().sleepMs(2000);
   ctx.hangUp = true;
 }
 
@@ -70,11 +82,24 @@ void newPlayer(DoorContext& ctx) {
   store.ship.Name = properName(store.ship.Name.str());
   writeLine("\x1b[32m", ctx);
   writeText("Your ship is being initialized..... ", ctx);
-  giveNewShip(false, store.player);
-  if (!storeCurrentPlayer()) {
-    // Other nodes filled the game while this caller chose his names.
-    writeLine("", ctx);
-    gameFull(ctx);
+  Status failure;
+  switch (seatNewPlayer(&failure)) {
+    case SeatResult::Seated: break;
+    case SeatResult::GameFull:
+      // Other nodes filled the game while this caller chose his names.
+      writeLine("", ctx);
+      gameFull(ctx);
+      break;
+    case SeatResult::NameTaken:
+      // The same caller signed up on another node a moment ago.
+      writeLine("", ctx);
+      playingElsewhere(ctx);
+      break;
+    case SeatResult::WriteFailed:
+      reportSaveFailure(failure, ctx);
+      env().sleepMs(2000);
+      ctx.hangUp = true;
+      break;
   }
 }
 
@@ -101,6 +126,8 @@ void replaceLostShip(bool diedRecently, DoorContext& ctx) {
   writeLine("\x1b[32m", ctx);
   writeText("Your ship is being initialized..... ", ctx);
   giveNewShip(diedRecently, player);
+  // The new ship's number reaches the player file now, not only at the end of the visit.
+  if (Status s = saveCurrentPlayerNow(); !s) reportSaveFailure(s, ctx);
 }
 
 void musicQuestion(DoorContext& ctx) {
@@ -162,7 +189,13 @@ LoginOutcome runLogin(bool diedRecently, DoorContext& ctx) {
   setColour(12, 0, ctx);
   writeLine("Searching for You and Your ship..... STANDBY..", ctx);
 
-  if (findPlayerByUserName(ctx.config.userName.str())) {
+  ClaimResult claim = findAndClaimPlayer(ctx.config.userName.str());
+  if (claim == ClaimResult::PlayingElsewhere) {
+    playingElsewhere(ctx);
+    outcome.saveOnExit = false;
+    return outcome;
+  }
+  if (claim == ClaimResult::Claimed) {
     ansiOk = true;
   } else {
     ansiOk = strangerHasAnsi(ctx);

@@ -4,6 +4,7 @@
 #include "door/link.h"
 #include "door/output.h"
 #include "shell/pending_parts.h"
+#include "shell/save_failure.h"
 #include "console/ship_screen.h"
 #include "shell/shell_state.h"
 #include "store/galaxy_map.h"
@@ -89,7 +90,9 @@ void shipCommandLoop(DoorContext& ctx) {
     if (!leave && returned == 0 && !exitAsked && !chatted && !ctx.chatRequested) leave = true;
   }
 
-  if (store.player.ShipNo > 0) putShipOnMap();
+  if (store.player.ShipNo > 0) {
+    if (Status s = putShipOnMapChecked(); !s) reportSaveFailure(s, ctx);
+  }
   resetAttitude();
   shell.inShipLoop = false;
 }

@@ -10,9 +10,13 @@
 #include "door/text_format.h"
 #include "platform/env.h"
 #include "platform/fatal.h"
+#include "platform/game_log.h"
 #include "platform/hangup_signals.h"
+#include "platform/stale_files.h"
 #include "platform/visit_lock.h"
 #include "store/store_report.h"
+#include "store/universe_check.h"
+#include "worldgen/universe_files.h"
 #include "shell/shutdown.h"
 #include "shell/visit.h"
 #include "shell/visit_hooks.h"
@@ -28,6 +32,35 @@ uint64_t clockSeed() {
   WallTime t = env().now();
   uint64_t hundredthsOfDay = ((t.hour * 60ull + t.minute) * 60 + t.second) * 100 + t.hundredths;
   return hundredthsOfDay ^ (static_cast<uint64_t>(env().monotonicMs()) << 24);
+}
+
+// A reset that was interrupted after its new universe was complete is finished before anyone plays;
+// while Worldgen itself runs, the universe lock is not granted and this waits for nothing.
+void finishResetIfInterrupted() {
+  if (!worldgen::resetInterrupted()) return;
+  VisitLock lock;
+  VisitLockHolder holder;
+  if (!tryHoldUniverseLock(&lock, &holder).ok()) return;
+  if (Status s = worldgen::finishInterruptedReset(); !s) logFailure(s);
+  else logLine("finished an interrupted game reset");
+}
+
+// The universe is not whole: the caller is told, the sysop finds why in the log, nothing is touched.
+void closedForMaintenance(const std::string& why, DoorContext& ctx) {
+  logFailure("closed for maintenance: " + why);
+  localNote(" " + why);
+  writeLine("", ctx);
+  writeLine("Vantra 4471 is closed for maintenance. Please try again later.", ctx);
+  env().sleepMs(1000);
+  if (!ctx.isLocal) linkClose(ctx);
+}
+
+bool universeCheckPasses(std::string* why) {
+  if (worldgen::resetInterrupted()) {
+    *why = "a game reset was interrupted and could not be finished (run Worldgen).";
+    return false;
+  }
+  return universeIsPlayable(why);
 }
 
 }  // namespace
@@ -47,6 +80,8 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   resetCurrentPlayer();
   resetShipState();
   run.minuteStamp = clockText();
+  removeStaleTempFiles();
+  finishResetIfInterrupted();
   // Held for the whole visit, so that a universe is never remade under a playing node.
   if (Status s = holdVisitLock(&run.visitLock); !s && s.op == "lock") {
     localNote(" The universe is being rebuilt.  Please try again in a moment.");
@@ -56,6 +91,9 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   loadShipyardAtStart();
 
   readDoorSetup(args, run.setup);
+  // The log names the node and the caller on every line of this run.
+  logIdentity().node = run.setup.nodeNumber;
+  logIdentity().caller = trimRight(run.setup.config.userName.str());
 
   openCallerLink(run.setup, ctx);
 
@@ -64,6 +102,11 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   if (!loadEmulation("vt4471", ctx)) {
     localNote(" Unable to Load vt4471.EMU..");
     if (!ctx.isLocal) linkClose(ctx);
+    *exitCode = 0;
+    return false;
+  }
+  if (std::string why; !universeCheckPasses(&why)) {
+    closedForMaintenance(why, ctx);
     *exitCode = 0;
     return false;
   }
