@@ -65,20 +65,21 @@ bool strangerHasAnsi(DoorContext& ctx) {
   return askYesNo(ctx);
 }
 
-void newPlayer(DoorContext& ctx) {
+// False when the visit ends with nothing of this caller to save (his seat was refused).
+bool newPlayer(DoorContext& ctx) {
   StoreState& store = storeState();
   writeLine("\x1b[0;1;37m", ctx);
   resetShipyardStock();
   writeLine("Your Record Was Not Found..", ctx);
   showTextFile("UFP.Ans", ctx);
   askAlias("\x1b[36mWho is Requesting a Starship ? [20 chars] >", ctx);
-  if (!visitGoesOn(ctx)) return;
+  if (!visitGoesOn(ctx)) return true;
   writeLine("\x1b[0;1;37m", ctx);
   writeLine("Greetings Captain " + printableText(trimRight(store.player.Alias.str())), ctx);
   writeLine("\x1b[33mThe Federation honors your request... ", ctx);
   writeLine("\x1b[32mYou Have been given a " + std::string(shipClassName(1)) + " Class Star Cruiser.", ctx);
   askShipName(ctx);
-  if (!visitGoesOn(ctx)) return;
+  if (!visitGoesOn(ctx)) return true;
   store.ship.Name = properName(store.ship.Name.str());
   writeLine("\x1b[32m", ctx);
   writeText("Your ship is being initialized..... ", ctx);
@@ -94,13 +95,14 @@ void newPlayer(DoorContext& ctx) {
       // The same caller signed up on another node a moment ago.
       writeLine("", ctx);
       playingElsewhere(ctx);
-      break;
+      return false;
     case SeatResult::WriteFailed:
       reportSaveFailure(failure, ctx);
       env().sleepMs(2000);
       ctx.hangUp = true;
-      break;
+      return false;
   }
+  return true;
 }
 
 void replaceLostShip(bool diedRecently, DoorContext& ctx) {
@@ -215,7 +217,7 @@ LoginOutcome runLogin(bool diedRecently, DoorContext& ctx) {
       store.player.PlayerNo = seat.slot;
       store.player.UserName = ctx.config.userName.str();
       store.player.Alias = ctx.config.userName.str();
-      newPlayer(ctx);
+      if (!newPlayer(ctx)) outcome.saveOnExit = false;
     }
   }
 

@@ -12,6 +12,7 @@ void reportSaveFailure(const Status& failure, DoorContext& ctx) {
   writeLine("", ctx);
   setColour(12, 0, ctx);
   writeLine(kSaveFailedText, ctx);
+  writeLine(kSaveFailedAdvice, ctx);
   setColour(15, 0, ctx);
 }
 

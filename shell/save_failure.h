@@ -6,8 +6,9 @@
 
 namespace vt {
 
-inline constexpr const char* kSaveFailedText =
-    "The universe could not be saved; your last changes are lost. Please tell the sysop.";
+// Shown as two lines, so that it fits an 80-column screen.
+inline constexpr const char* kSaveFailedText = "The universe could not be saved; your last changes are lost.";
+inline constexpr const char* kSaveFailedAdvice = "Please tell the sysop.";
 
 // Logs the failure with its file and reason and, while the caller is connected, tells him in plain words.
 void reportSaveFailure(const Status& failure, DoorContext& ctx);

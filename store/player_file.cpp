@@ -116,8 +116,20 @@ Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& co
     if (Status s = readTable(*f, disk, &tail); !s) return s;
   }
   uint8_t count = readCount(disk);
-  if (!change(disk, count)) return {};
-  if (Status s = env().replaceFile(kPlayerFile, encodeTable(disk) + tail); !s) return s;
+  // An empty file this open made is taken away again when nothing replaces it, so that a refused
+  // write never leaves a player file of 0 bytes behind.
+  auto dropCreated = [&] {
+    uint64_t now = 0;
+    if (!existed && f->size(&now).ok() && now == 0) env().removeFile(kPlayerFile);
+  };
+  if (!change(disk, count)) {
+    dropCreated();
+    return {};
+  }
+  if (Status s = env().replaceFile(kPlayerFile, encodeTable(disk) + tail); !s) {
+    dropCreated();
+    return s;
+  }
   *tableWritten = true;
   if (written) *written = disk;
   return env().replaceFile(kCountFile, std::to_string(count) + "\r\n");

@@ -44,6 +44,11 @@ const char* const kNames[][2] = {{"Ann", "Lee"}, {"Bob", "Ray"}, {"Cy", "Dunn"},
 
 struct Tally {
   std::atomic<int> sessions{0}, hangUps{0}, kills{0}, refusedSecond{0}, saveFailures{0}, closed{0}, finished{0};
+  // On a full disk the files whose refused write stops the program (the shipyard list, the date file)
+  // end a visit with the disk-write error's number instead of 0.
+  bool fullDisk = false;
+  std::atomic<int> stopped{0};
+  int offMapBeforeSettle = 0;
   std::mutex mu;
   std::vector<std::string> seated;    // names that saw their new ship made
   std::vector<std::string> problems;  // the door did something no script expects
@@ -122,7 +127,8 @@ void playVisit(const std::string& dir, const std::string& first, const std::stri
   std::string who = first + " " + last;
   auto ended = [&](int code) {
     int exit = c.waitForExit(30000);
-    if (!v.cut() && exit != code) tally.note(who + ": the door ended with " + std::to_string(exit));
+    if (tally.fullDisk && exit == 101) ++tally.stopped;
+    else if (!v.cut() && exit != code) tally.note(who + ": the door ended with " + std::to_string(exit));
   };
   auto unexpected = [&](const char* where) {
     std::string screen = c.screenText();
@@ -215,6 +221,11 @@ void runNodes(const std::string& dir, int nodes, int sessions, unsigned seed, Ta
 // Every seated captain boards and leaves his ship once, one after another.
 void settle(const std::string& dir, Tally& tally) {
   std::mt19937 rnd(1);
+  testing::UniverseAudit before = testing::auditUniverse(dir, false);
+  tally.offMapBeforeSettle = before.shipsOffMap;
+  // Ships may be off the map now (a captain's node died while he was aboard), but nothing else may be
+  // wrong, crash or not.
+  for (const std::string& v : before.violations) ADD_FAILURE() << "before the last boardings: " << v;
   for (const std::string& name : testing::auditUniverse(dir, false).seatedNames) {
     auto blank = name.find(' ');
     playVisit(dir, name.substr(0, blank), name.substr(blank + 1), Fault::None, 0, rnd, tally);
@@ -224,10 +235,11 @@ void settle(const std::string& dir, Tally& tally) {
 void expectSound(const std::string& dir, const Tally& tally, const char* run) {
   testing::UniverseAudit a = testing::auditUniverse(dir, true);
   std::printf("%s: %d sessions, %d hang-ups, %d kill -9, %d second logins refused, %d save failures told, "
-              "%d closed, %d visits finished; %d players, %d leaked ship numbers, %zu violations\n",
+              "%d closed, %d stopped on a refused write, %d visits finished; %d players, %d ships off the map before "
+              "the last boarding, %d leaked ship numbers, %zu violations\n",
               run, tally.sessions.load(), tally.hangUps.load(), tally.kills.load(), tally.refusedSecond.load(),
-              tally.saveFailures.load(), tally.closed.load(), tally.finished.load(), a.seatedPlayers, a.leakedNumbers,
-              a.violations.size());
+              tally.saveFailures.load(), tally.closed.load(), tally.stopped.load(), tally.finished.load(),
+              a.seatedPlayers, tally.offMapBeforeSettle, a.leakedNumbers, a.violations.size());
   for (const std::string& v : a.violations) ADD_FAILURE() << v;
   for (const std::string& p : tally.problems) ADD_FAILURE() << p;
   for (const std::string& name : tally.seated)
@@ -284,12 +296,14 @@ TEST(NodesStress, SmallFileSystemThatFillsUp) {
     ::ftruncate(fd, size > keep ? size - keep : 0);
   };
   Tally tally;
+  tally.fullDisk = true;
   unsigned seed = static_cast<unsigned>(setting("VT_NODES_SEED", 4471)) + 1;
   int runs = std::max(1, setting("VT_FULL_DISK_RUNS", 1));
   for (int r = 0; r < runs; ++r)
     runNodes(dir, 3, setting("VT_FULL_DISK_SESSIONS", 8), seed + static_cast<unsigned>(r), tally, refill);
   ::close(fd);
   ::unlink(filler.c_str());
+  tally.fullDisk = false;
   settle(dir, tally);
   expectSound(dir, tally, "full disk");
   ::umount2(dir.c_str(), MNT_DETACH);

@@ -98,6 +98,7 @@ TEST_F(OneNodePerPlayer, SameNewNameOnTwoNodesGivesOnePlayer) {
 TEST_F(OneNodePerPlayer, RefusedSeatIsToldAndLeavesNoPlayerBehind) {
   // A player file the door cannot write (here a directory stands in its place).
   std::filesystem::create_directory(dir + "/Player.dta");
+  std::string counter = testing::readFileBytes(dir + "/Ship.ndx");
   ScriptedCaller c(ScriptedCaller::Line::StdioPipes);
   c.start(dir, {"/STDIO", "sam", "orr"});
   ASSERT_TRUE(see(c, "Who is Requesting a Starship ?"));
@@ -105,12 +106,14 @@ TEST_F(OneNodePerPlayer, RefusedSeatIsToldAndLeavesNoPlayerBehind) {
   ASSERT_TRUE(see(c, "What Will You Name Your Ship ?"));
   c.type("Lost\r");
   ASSERT_TRUE(see(c, kSaveFailedText));
+  EXPECT_TRUE(see(c, kSaveFailedAdvice));
   EXPECT_EQ(c.waitForExit(), 0);
   EXPECT_FALSE(c.sees("this game is full"));
   std::string log = testing::readFileBytes(dir + "/Vt4471.log");
   EXPECT_NE(log.find("Player.dta"), std::string::npos) << log;
-  // The ship's number went back on the free list.
-  EXPECT_FALSE(testing::readFileBytes(dir + "/Ship.del").empty());
+  // No ship was issued for the seat that never came.
+  EXPECT_EQ(testing::readFileBytes(dir + "/Ship.ndx"), counter);
+  EXPECT_TRUE(testing::readFileBytes(dir + "/Ship.del").empty());
 }
 
 TEST_F(OneNodePerPlayer, DamagedUniverseIsClosedForMaintenance) {

@@ -114,9 +114,11 @@ TEST_F(Players, FindByUserNameIsCaseExactAndLoadsTheShip) {
   EXPECT_TRUE(findPlayerByUserName("Jane Doe"));
   EXPECT_EQ(storeState().player.PlayerNo, 4);
   EXPECT_EQ(storeState().ship.Name, "Rossinante");
+  // A count file left behind by a failed write never hides a seated player.
   env.writeFile("Player.cnt", "0\r\n");
   loadPlayers();
-  EXPECT_FALSE(findPlayerByUserName("Jane Doe"));
+  EXPECT_TRUE(findPlayerByUserName("Jane Doe"));
+  EXPECT_EQ(storeState().playerCount, 4);
 }
 
 TEST_F(Players, FreeSlots) {
@@ -306,10 +308,11 @@ TEST_F(Players, RefusedSeatLeavesNoHalfOfIt) {
     const char* refused;
     const char* freeList;  // Ship.del afterwards
     const char* counter;   // Ship.ndx afterwards
+    std::size_t records;   // in Ship.dta afterwards
   } cases[] = {
-      {"Ship.ndx", "", "4\r\n"},          // no number issued
-      {"Ship.dta", "5\r\n", "5\r\n"},    // the number goes back
-      {"Player.dta", "5\r\n", "5\r\n"},  // the ship record stays unused, its number free
+      {"Ship.ndx", "", "4\r\n", 4},          // no number issued
+      {"Ship.dta", "5\r\n", "5\r\n", 4},    // the number goes back
+      {"Player.dta", "5\r\n", "5\r\n", 5},  // the ship record stays unused, its number free
   };
   for (const Case& c : cases) {
     env.writeFile("Ship.ndx", "4\r\n");
@@ -334,7 +337,7 @@ TEST_F(Players, RefusedSeatLeavesNoHalfOfIt) {
     EXPECT_EQ(env.readFile("Player.dta"), table) << c.refused;
     EXPECT_EQ(env.readFile("Ship.del"), c.freeList) << c.refused;
     EXPECT_EQ(env.readFile("Ship.ndx"), c.counter) << c.refused;
-    EXPECT_EQ(env.readFile("Ship.dta").size(), 4 * ObjectRecord::kSize) << c.refused;
+    EXPECT_EQ(env.readFile("Ship.dta").size(), c.records * ObjectRecord::kSize) << c.refused;
     EXPECT_EQ(st.player.PlayerNo, 0);
     EXPECT_EQ(st.player.ShipNo, 0);
     EXPECT_FALSE(isSlotLockHeld(kPlayerLockFile, 2));

@@ -79,7 +79,9 @@ UniverseAudit auditUniverse(const std::string& dir, bool everyShipPlaced) {
       fail("ship " + std::to_string(s.ship) + " belongs to slots " + std::to_string(byShip[s.ship]) + " and " + std::to_string(n));
     if (s.ship > 0) byShip[s.ship] = static_cast<int>(n);
     seated.push_back(s);
-    a.seatedNames.push_back(s.user);
+    std::string shown = s.user;
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    a.seatedNames.push_back(shown);
   }
   a.seatedPlayers = static_cast<int>(seated.size());
 
