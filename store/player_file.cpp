@@ -416,9 +416,12 @@ ClaimResult findAndClaimPlayer(std::string_view name) {
     return ClaimResult::PlayingElsewhere;
   }
   if (!s.ok()) logFailure(s);  // no lock file: play on, as the game did before it had one
-  // A purge may have emptied the slot between the look-up and the lock.
+  // The look-up read the table before the lock was ours: the player's last visit on another node may
+  // have ended since, and a purge may have emptied the slot. So he is looked up again in the file as it
+  // is now, ship and all.
   refreshTable();
-  if (st.players[slot].PlayerNo != slot || !(st.players[slot].UserName == st.player.UserName)) {
+  if (st.players[slot].PlayerNo != slot || !(st.players[slot].UserName == st.player.UserName) ||
+      !findPlayerByUserName(name) || st.player.PlayerNo != slot) {
     st.playerLock.release();
     resetPlayerRecord(st.player);
     st.ship = ObjectRecord{};

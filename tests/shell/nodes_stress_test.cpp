@@ -142,7 +142,8 @@ void playVisit(const std::string& dir, const std::string& first, const std::stri
   };
 
   if (!v.step()) return ended(-1);
-  int first_screen = v.waitAny({"Who is Requesting a Starship ?", "Would You Like to Use ANSI SOUND??", kElsewhere, kClosed});
+  int first_screen = v.waitAny({"Who is Requesting a Starship ?", "Would You Like to Use ANSI SOUND??", kElsewhere,
+                                 kClosed, "What Will You Name Your Ship ?"});
   if (first_screen == 2) {
     ++tally.refusedSecond;
     return ended(0);
@@ -152,6 +153,12 @@ void playVisit(const std::string& dir, const std::string& first, const std::stri
     return ended(0);
   }
   if (first_screen < 0) return unexpected("no login");
+  if (first_screen == 4) {
+    // A player without a ship names the one he is given.
+    if (!v.step()) return ended(-1);
+    c.type("Voyager\r");
+    if (v.waitAny({"Would You Like to Use ANSI SOUND??"}) < 0) return unexpected("no ship given");
+  }
   if (first_screen == 0) {
     if (!v.step()) return ended(-1);
     c.type("\r");
@@ -236,10 +243,10 @@ void expectSound(const std::string& dir, const Tally& tally, const char* run) {
   testing::UniverseAudit a = testing::auditUniverse(dir, true);
   std::printf("%s: %d sessions, %d hang-ups, %d kill -9, %d second logins refused, %d save failures told, "
               "%d closed, %d stopped on a refused write, %d visits finished; %d players, %d ships off the map before "
-              "the last boarding, %d leaked ship numbers, %zu violations\n",
+              "the last boarding, %d without a ship, %d leaked ship numbers, %zu violations\n",
               run, tally.sessions.load(), tally.hangUps.load(), tally.kills.load(), tally.refusedSecond.load(),
               tally.saveFailures.load(), tally.closed.load(), tally.stopped.load(), tally.finished.load(),
-              a.seatedPlayers, tally.offMapBeforeSettle, a.leakedNumbers, a.violations.size());
+              a.seatedPlayers, tally.offMapBeforeSettle, a.shiplessPlayers, a.leakedNumbers, a.violations.size());
   for (const std::string& v : a.violations) ADD_FAILURE() << v;
   for (const std::string& p : tally.problems) ADD_FAILURE() << p;
   for (const std::string& name : tally.seated)

@@ -268,9 +268,13 @@ TEST_F(Players, SecondNodeCannotClaimAPlayerWhoIsPlaying) {
   EXPECT_EQ(findAndClaimPlayer("Jane"), ClaimResult::PlayingElsewhere);
   EXPECT_EQ(st.player.PlayerNo, 0);
   EXPECT_EQ(st.ship.RecordNo, 0);
+  // Her visit on the other node ends and saves where she left her ship.
+  t[4].Sector = 33;
+  writeTable(t, 4);
   otherNode.release();
   EXPECT_EQ(findAndClaimPlayer("Jane"), ClaimResult::Claimed);
   EXPECT_EQ(st.player.PlayerNo, 4);
+  EXPECT_EQ(st.player.Sector, 33);
   EXPECT_FALSE(tryHoldSlotLock(kPlayerLockFile, 4, &otherNode).ok());
   EXPECT_EQ(findAndClaimPlayer("Nobody"), ClaimResult::NotFound);
 }

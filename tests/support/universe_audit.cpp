@@ -135,7 +135,9 @@ UniverseAudit auditUniverse(const std::string& dir, bool everyShipPlaced) {
   for (const Slot& s : seated) {
     std::string who = "player " + std::to_string(s.no) + " (" + s.user + ")";
     if (s.ship <= 0) {
-      fail(who + " has no ship");
+      // Lost, or never made: a newcomer who hung up before naming his ship is seated without one and
+      // gets it at his next call. No ship record is his then.
+      ++a.shiplessPlayers;
       continue;
     }
     if (freed.count(s.ship)) fail(who + "'s ship " + std::to_string(s.ship) + " is listed free");

@@ -12,6 +12,7 @@ struct UniverseAudit {
   std::vector<std::string> violations;
   std::vector<std::string> seatedNames;  // user names of the seated players
   int seatedPlayers = 0;
+  int shiplessPlayers = 0;  // seated with ShipNo 0 (a newcomer who hung up before naming his ship)
   int shipsOffMap = 0;      // a player's ship on no cell (its captain was aboard when his node died)
   int leakedNumbers = 0;    // ship numbers issued, neither in use nor free (a seat cut short)
   int tempFiles = 0;        // temporary files of replaced files left in the directory
