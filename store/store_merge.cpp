@@ -18,7 +18,10 @@
 //          <Kind>.dta  ->  <Kind>.del  ->  <Kind>.ndx          (record store)
 //          Player.dta  ->  Player.cnt                          (player file)
 //      and never hold a lock of one group while taking one of the other, except a record update run
-//      from a galaxy sweep, which holds no Galaxy.dta lock while it does so. No cycle, so no deadlock.
+//      from a galaxy sweep, which holds no Galaxy.dta lock while it does so, and the two steps that
+//      start from Player.dta: seating a new player (record store, for his ship) and the purge
+//      (Galaxy.dta and records, for his holdings). Nothing that holds those takes Player.dta, and
+//      Player.Lck is only ever tried, never waited for. No cycle, so no deadlock.
 //
 //   2. Whole-file rewrites (.del, .ndx, Player.dta, Player.cnt) write a temporary file, flush it and
 //      rename it over the old one while the lock on the old file is held. A crash or a full disk leaves
