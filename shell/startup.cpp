@@ -17,6 +17,7 @@
 #include "store/store_report.h"
 #include "store/universe_check.h"
 #include "worldgen/universe_files.h"
+#include "shell/save_failure.h"
 #include "shell/shutdown.h"
 #include "shell/visit.h"
 #include "shell/visit_hooks.h"
@@ -25,7 +26,19 @@ namespace vt {
 
 namespace {
 
-void fatalToLocalScreen(const std::string& line) { localNote(line); }
+// The caller of this run while his visit lasts: a run-time error that stops the program (a refused
+// write of a file whose failure is fatal) is told to him too, not only to the local screen.
+DoorContext* g_caller = nullptr;
+
+void fatalToLocalScreen(const std::string& line) {
+  localNote(line);
+  if (g_caller && linkCarrier(*g_caller)) {
+    writeLine("", *g_caller);
+    setColour(12, 0, *g_caller);
+    writeLine(kSaveFailedText, *g_caller);
+    writeLine(kSaveFailedAdvice, *g_caller);
+  }
+}
 void storeMessageToLocalScreen(std::string_view line) { localLine(line); }
 
 uint64_t clockSeed() {
@@ -124,8 +137,11 @@ int runGame(const std::vector<std::string>& args) {
   GameRun run;
   int exitCode = 0;
   if (!startUp(args, run, &exitCode)) return exitCode;
+  g_caller = &run.ctx;
   runVisit(run);
-  return shutDown(run);
+  int code = shutDown(run);
+  g_caller = nullptr;
+  return code;
 }
 
 }  // namespace vt

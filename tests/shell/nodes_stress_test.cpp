@@ -127,7 +127,10 @@ void playVisit(const std::string& dir, const std::string& first, const std::stri
   std::string who = first + " " + last;
   auto ended = [&](int code) {
     int exit = c.waitForExit(30000);
-    if (tally.fullDisk && exit == 101) ++tally.stopped;
+    if (tally.fullDisk && exit == 101) {
+      ++tally.stopped;
+      if (!v.cut() && !c.sees(kSaveFailed)) tally.note(who + ": the door stopped on a refused write without telling the caller");
+    }
     else if (!v.cut() && exit != code) tally.note(who + ": the door ended with " + std::to_string(exit));
   };
   auto unexpected = [&](const char* where) {
