@@ -6,9 +6,11 @@
 #include "door/text_format.h"
 #include "platform/dos_text.h"
 #include "platform/env.h"
+#include "platform/game_log.h"
 #include "console/colour_text.h"
 #include "shell/name_prompts.h"
 #include "shell/pending_parts.h"
+#include "shell/save_failure.h"
 #include "shell/shell_state.h"
 #include "store/game_tables.h"
 #include "store/player_file.h"
@@ -38,6 +40,16 @@ void gameFull(DoorContext& ctx) {
   ctx.hangUp = true;
 }
 
+// A player plays on one node at a time.
+void playingElsewhere(DoorContext& ctx) {
+  setColour(12, 0, ctx);
+  writeLine(kPlayingElsewhereText, ctx);
+  writeLine("Please call again when that visit has ended.", ctx);
+  logLine("refused: already playing on another node");
+  env().sleepMs(2000);
+  ctx.hangUp = true;
+}
+
 // A remote stranger must have an ANSI terminal.
 bool strangerHasAnsi(DoorContext& ctx) {
   if (ctx.isLocal) {
@@ -54,29 +66,44 @@ bool strangerHasAnsi(DoorContext& ctx) {
   return askYesNo(ctx);
 }
 
-void newPlayer(DoorContext& ctx) {
+// False when the visit ends with nothing of this caller to save (his seat was refused).
+bool newPlayer(DoorContext& ctx) {
   StoreState& store = storeState();
   writeLine("\x1b[0;1;37m", ctx);
   resetShipyardStock();
   writeLine("Your Record Was Not Found..", ctx);
   showTextFile("UFP.Ans", ctx);
   askAlias("\x1b[36mWho is Requesting a Starship ? [20 chars] >", ctx);
-  if (!visitGoesOn(ctx)) return;
+  if (!visitGoesOn(ctx)) return true;
   writeLine("\x1b[0;1;37m", ctx);
   writeLine("Greetings Captain " + printableText(trimRight(store.player.Alias.str())), ctx);
   writeLine("\x1b[33mThe Federation honors your request... ", ctx);
   writeLine("\x1b[32mYou Have been given a " + std::string(shipClassName(1)) + " Class Star Cruiser.", ctx);
   askShipName(ctx);
-  if (!visitGoesOn(ctx)) return;
+  if (!visitGoesOn(ctx)) return true;
   store.ship.Name = properName(store.ship.Name.str());
   writeLine("\x1b[32m", ctx);
   writeText("Your ship is being initialized..... ", ctx);
-  giveNewShip(false, store.player);
-  if (!storeCurrentPlayer()) {
-    // Other nodes filled the game while this caller chose his names.
-    writeLine("", ctx);
-    gameFull(ctx);
+  Status failure;
+  switch (seatNewPlayer(&failure)) {
+    case SeatResult::Seated: break;
+    case SeatResult::GameFull:
+      // Other nodes filled the game while this caller chose his names.
+      writeLine("", ctx);
+      gameFull(ctx);
+      break;
+    case SeatResult::NameTaken:
+      // The same caller signed up on another node a moment ago.
+      writeLine("", ctx);
+      playingElsewhere(ctx);
+      return false;
+    case SeatResult::WriteFailed:
+      reportSaveFailure(failure, ctx);
+      env().sleepMs(2000);
+      ctx.hangUp = true;
+      return false;
   }
+  return true;
 }
 
 void replaceLostShip(bool diedRecently, DoorContext& ctx) {
@@ -102,6 +129,8 @@ void replaceLostShip(bool diedRecently, DoorContext& ctx) {
   writeLine("\x1b[32m", ctx);
   writeText("Your ship is being initialized..... ", ctx);
   giveNewShip(diedRecently, player);
+  // The new ship's number reaches the player file now, not only at the end of the visit.
+  if (Status s = saveCurrentPlayerNow(); !s) reportSaveFailure(s, ctx);
 }
 
 void musicQuestion(DoorContext& ctx) {
@@ -163,7 +192,13 @@ LoginOutcome runLogin(bool diedRecently, DoorContext& ctx) {
   setColour(12, 0, ctx);
   writeLine("Searching for You and Your ship..... STANDBY..", ctx);
 
-  if (findPlayerByUserName(ctx.config.userName.str())) {
+  ClaimResult claim = findAndClaimPlayer(ctx.config.userName.str());
+  if (claim == ClaimResult::PlayingElsewhere) {
+    playingElsewhere(ctx);
+    outcome.saveOnExit = false;
+    return outcome;
+  }
+  if (claim == ClaimResult::Claimed) {
     ansiOk = true;
   } else {
     ansiOk = strangerHasAnsi(ctx);
@@ -183,8 +218,9 @@ LoginOutcome runLogin(bool diedRecently, DoorContext& ctx) {
       store.player.PlayerNo = seat.slot;
       store.player.UserName = ctx.config.userName.str();
       store.player.Alias = ctx.config.userName.str();
-      newPlayer(ctx);
-      if (store.player.ShipNo == 0) {
+      if (!newPlayer(ctx)) {
+        outcome.saveOnExit = false;
+      } else if (store.player.ShipNo == 0) {
         // He left before his ship was made: nothing of him is kept, so his next call finishes the
         // set-up instead of reporting a ship he never had as destroyed.
         store.player = PlayerRecord{};

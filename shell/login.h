@@ -10,6 +10,8 @@
 
 namespace vt {
 
+inline constexpr const char* kPlayingElsewhereText = "You are already playing Vantra 4471 on another node.";
+
 struct LoginOutcome {
   bool saveOnExit = false;  // cleared only for a remote caller without ANSI
 };

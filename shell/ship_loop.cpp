@@ -5,6 +5,7 @@
 #include "door/output.h"
 #include "economy/communications_menu.h"
 #include "shell/pending_parts.h"
+#include "shell/save_failure.h"
 #include "console/ship_screen.h"
 #include "shell/shell_state.h"
 #include "store/galaxy_map.h"
@@ -90,7 +91,9 @@ void shipCommandLoop(DoorContext& ctx) {
     if (!leave && returned == 0 && !exitAsked && !chatted && !ctx.chatRequested) leave = true;
   }
 
-  if (store.player.ShipNo > 0) putShipOnMap();
+  if (store.player.ShipNo > 0) {
+    if (Status s = putShipOnMapChecked(); !s) reportSaveFailure(s, ctx);
+  }
   resetAttitude();
   shell.inShipLoop = false;
 }

@@ -8,6 +8,7 @@
 #include "platform/env.h"
 #include "platform/game_log.h"
 #include "platform/terminal_painter.h"
+#include "shell/save_failure.h"
 #include "shell/visit.h"
 #include "shell/visit_hooks.h"
 #include "platform/pause.h"
@@ -37,12 +38,15 @@ int shutDown(GameRun& run) {
     pauseMs(500);
   }
   writeText("\x1b[0;1;37m ", ctx);
-  if (!ctx.isLocal) linkClose(ctx);
 
+  // The saves come before the link closes, so that a caller still connected hears of a refused write.
   writeBackOwnShip();
   storeCurrentPlayerAtExit();
-  if (run.saveOnExit) savePlayerTableAtExit();
+  if (run.saveOnExit) {
+    if (Status s = savePlayerTableAtExit(); !s) reportSaveFailure(s, ctx);
+  }
   saveShipyardAtExit();
+  if (!ctx.isLocal) linkClose(ctx);
 
   localColour(15, 0);
   localText(".");

@@ -20,8 +20,12 @@
 #include "platform/pause.h"
 #include "platform/terminal_painter.h"
 #include "platform/service_lock.h"
+#include "platform/stale_files.h"
 #include "platform/visit_lock.h"
 #include "store/store_report.h"
+#include "store/universe_check.h"
+#include "worldgen/universe_files.h"
+#include "shell/save_failure.h"
 #include "shell/shutdown.h"
 #include "shell/visit.h"
 #include "shell/visit_hooks.h"
@@ -30,7 +34,19 @@ namespace vt {
 
 namespace {
 
-void fatalToLocalScreen(const std::string& line) { localNote(line); }
+// The caller of this run while his visit lasts: a run-time error that stops the program (a refused
+// write of a file whose failure is fatal) is told to him too, not only to the local screen.
+DoorContext* g_caller = nullptr;
+
+void fatalToLocalScreen(const std::string& line) {
+  localNote(line);
+  if (g_caller && linkCarrier(*g_caller)) {
+    writeLine("", *g_caller);
+    setColour(12, 0, *g_caller);
+    writeLine(kSaveFailedText, *g_caller);
+    writeLine(kSaveFailedAdvice, *g_caller);
+  }
+}
 void storeMessageToLocalScreen(std::string_view line) { localLine(line); }
 
 std::string startText(const DoorSetup& setup, const DoorContext& ctx) {
@@ -68,6 +84,35 @@ void tellCallerUniverseServiced(const std::vector<std::string>& args, GameRun& r
   if (!ctx.isLocal) linkClose(ctx);
 }
 
+// A reset that was interrupted after its new universe was complete is finished before anyone plays;
+// while Worldgen itself runs, the universe lock is not granted and this waits for nothing.
+void finishResetIfInterrupted() {
+  if (!worldgen::resetInterrupted()) return;
+  VisitLock lock;
+  VisitLockHolder holder;
+  if (!tryHoldUniverseLock(&lock, &holder).ok()) return;
+  if (Status s = worldgen::finishInterruptedReset(); !s) logFailure(s);
+  else logLine("finished an interrupted game reset");
+}
+
+// The universe is not whole: the caller is told, the sysop finds why in the log, nothing is touched.
+void closedForMaintenance(const std::string& why, DoorContext& ctx) {
+  logFailure("closed for maintenance: " + why);
+  localNote(" " + why);
+  writeLine("", ctx);
+  writeLine("Vantra 4471 is closed for maintenance. Please try again later.", ctx);
+  pauseMs(1000);
+  if (!ctx.isLocal) linkClose(ctx);
+}
+
+bool universeCheckPasses(std::string* why) {
+  if (worldgen::resetInterrupted()) {
+    *why = "a game reset was interrupted and could not be finished (run Worldgen).";
+    return false;
+  }
+  return universeIsPlayable(why);
+}
+
 }  // namespace
 
 bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) {
@@ -85,6 +130,8 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   resetCurrentPlayer();
   resetShipState();
   run.minuteStamp = clockText();
+  removeStaleTempFiles();
+  finishResetIfInterrupted();
   // Held for the whole visit, so that a universe is never remade or serviced under a playing node.
   bool serviced = false;
   if (Status s = holdVisitLockUnlessServiced(&run.visitLock, &serviced); !s && s.op == "lock") {
@@ -101,6 +148,9 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
   loadShipyardAtStart();
 
   readDoorSetup(args, run.setup);
+  // The log names the node and the caller on every line of this run.
+  logIdentity().node = run.setup.nodeNumber;
+  logIdentity().caller = trimRight(run.setup.config.userName.str());
 
   openCallerLink(run.setup, ctx);
   // Failures also go to standard error for the BBS's log, unless that is the caller's line or the
@@ -116,6 +166,11 @@ bool startUp(const std::vector<std::string>& args, GameRun& run, int* exitCode) 
     localNote(" Unable to Load vt4471.EMU..");
     logFailure("stopped: unable to load vt4471.EMU");
     if (!ctx.isLocal) linkClose(ctx);
+    *exitCode = 0;
+    return false;
+  }
+  if (std::string why; !universeCheckPasses(&why)) {
+    closedForMaintenance(why, ctx);
     *exitCode = 0;
     return false;
   }
@@ -135,8 +190,11 @@ int runGame(const std::vector<std::string>& args) {
   GameRun run;
   int exitCode = 0;
   if (!startUp(args, run, &exitCode)) return exitCode;
+  g_caller = &run.ctx;
   runVisit(run);
-  return shutDown(run);
+  int code = shutDown(run);
+  g_caller = nullptr;
+  return code;
 }
 
 }  // namespace vt

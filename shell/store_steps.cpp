@@ -3,6 +3,7 @@
 #include "store/alliance_file.h"
 #include "store/player_file.h"
 #include "store/state_files.h"
+#include "store/store_report.h"
 #include "store/store_state.h"
 
 namespace vt {
@@ -16,6 +17,10 @@ void writeBackOwnShip() {
   if (storeState().ship.RecordNo != 0) saveCurrentShip();
 }
 void storeCurrentPlayerAtExit() { storeCurrentPlayer(); }
-void savePlayerTableAtExit() { purgeAndSavePlayers(); }
+Status savePlayerTableAtExit() {
+  Status s = purgeAndWritePlayers();
+  if (!s) reportIoError("I/O error..#6");
+  return s;
+}
 
 }  // namespace vt

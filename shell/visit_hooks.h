@@ -33,8 +33,9 @@ bool checkDiedRecently(std::string_view userName);
 void writeBackOwnShip();
 // storeCurrentPlayer: the current player into its slot of the player table (slot above 0).
 void storeCurrentPlayerAtExit();
-// purgeAndSavePlayers: drops players away too long and writes the player table and count.
-void savePlayerTableAtExit();
+// purgeAndSavePlayers: drops players away too long and writes the player table and count; a refused
+// write is returned (after the local screen's numbered message).
+Status savePlayerTableAtExit();
 
 // ---- Game shell and ship (shell/pending_menus.cpp) ----
 // The ship state's start values: attitude 1, last drawn alert level 156, shields lowered, not in the

@@ -21,11 +21,13 @@ void check(const Status& s) {
 
 bool validGalaxy(int g) { return g >= 1 && g <= kGalaxies; }
 
-// Decodes what the file holds of galaxy g over `cells` (bytes the file does not reach keep their value).
+// Decodes galaxy g of the file into `cells`. A file cut short is a damaged universe: carrying on would
+// keep another galaxy's cells under this number, so it stops the program like a refused read.
 void readBlock(File& f, int g, GalaxyCells& cells) {
   std::vector<uint8_t> buf(kGalaxyBlockSize);
   std::size_t got = 0;
   check(f.readAt(static_cast<uint64_t>(g - 1) * kGalaxyBlockSize, buf.data(), buf.size(), &got));
+  if (got != buf.size()) check(Status::error(kDiskReadError, "read", kGalaxyFile));
   decodeGalaxyCells(buf.data(), got, cells);
 }
 }  // namespace
@@ -73,6 +75,31 @@ int placeAndSave(ObjectKind kind, int32_t recordNo, uint8_t cloaked, OwnerCode o
 void clearAndSave(int sector, int cell, GalaxyMap& map) {
   clearCell(sector, cell, map);
   writeGalaxy(map);
+}
+
+std::vector<MapPlace> removeEverywhere(ObjectKind kind, int32_t recordNo) {
+  std::vector<MapPlace> found;
+  if (!env().fileExists(kGalaxyFile) || recordNo < 1 || recordNo > 0xFFFF) return found;
+  std::unique_ptr<File> f;
+  OpenOptions o{.write = true, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive};
+  check(env().openFile(kGalaxyFile, o, &f));
+  std::vector<uint8_t> map(kGalaxyFileSize);
+  std::size_t got = 0;
+  check(f->readAt(0, map.data(), map.size(), &got));
+  if (got != map.size()) check(Status::error(kDiskReadError, "read", kGalaxyFile));
+  for (int g = 1; g <= kGalaxies; ++g) {
+    uint8_t* block = map.data() + static_cast<std::size_t>(g - 1) * kGalaxyBlockSize;
+    bool changed = false;
+    for (int i = 0; i < kCellsPerGalaxy; ++i) {
+      MapCell c = decodeMapCell(block + i * MapCell::kSize);
+      if (c.Kind != kind || c.RecordNo != recordNo) continue;
+      encodeMapCell(MapCell{}, block + i * MapCell::kSize);
+      found.push_back({g, i / kCellsPerSector + 1, i % kCellsPerSector + 1});
+      changed = true;
+    }
+    if (changed) check(f->writeAt(static_cast<uint64_t>(g - 1) * kGalaxyBlockSize, block, kGalaxyBlockSize));
+  }
+  return found;
 }
 
 }  // namespace vt

@@ -60,7 +60,7 @@ int placeInMap(ObjectKind kind, int32_t recordNo, uint8_t cloaked, OwnerCode own
     if (isCellEmpty(map.at(sector, c))) break;
     c = c == kCellsPerSector ? 1 : c + 1;
   }
-  // A full sector: c is back at the requested cell, which is overwritten.
+  if (!isCellEmpty(map.at(sector, c))) return 0;  // a full sector
   MapCell& target = map.at(sector, c);
   target.RecordNo = static_cast<uint16_t>(recordNo);
   target.Kind = kind;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/game_tables.h"
 #include "store/object_record.h"
@@ -59,9 +60,9 @@ bool isCellEmpty(const MapCell& c);
 // Kind 1..7 with a RecordNo above 0; a black hole never blocks movement.
 bool isCellOccupied(int sector, int cell, const GalaxyMap& map);
 // Writes the object into the requested cell or, when it is taken, the next empty cell of the sector
-// (wrapping after 48, three passes at most). A requested cell below 1 starts the search at cell 1; in
-// a full sector the requested cell is overwritten (the object must stand somewhere). Returns the cell
-// written, 0 when the sector is out of range (nothing is written).
+// (wrapping after 48, three passes at most). A requested cell below 1 starts the search at cell 1.
+// Returns the cell written; 0, writing nothing, when the sector is out of range or full (an object is
+// never placed over another one).
 int placeInMap(ObjectKind kind, int32_t recordNo, uint8_t cloaked, OwnerCode owner, int sector, int cell,
                GalaxyMap& map);
 // Empties a cell; nothing for cell numbers 0 or below (or beyond the sector).
@@ -87,6 +88,15 @@ void writeGalaxy(GalaxyMap& map);
 int placeAndSave(ObjectKind kind, int32_t recordNo, uint8_t cloaked, OwnerCode owner, int sector, int cell,
                  GalaxyMap& map);
 void clearAndSave(int sector, int cell, GalaxyMap& map);
+
+// Where a cell of the whole map lies.
+struct MapPlace {
+  int galaxy = 0, sector = 0, cell = 0;
+};
+// Empties every cell of all 100 galaxies that holds the kind and record number, under the file's
+// exclusive lock, and says where they were. Nothing when Galaxy.dta is missing; stops with a run-time
+// I/O error when the file system refuses the read or the write, or the file is not a whole map.
+std::vector<MapPlace> removeEverywhere(ObjectKind kind, int32_t recordNo);
 
 // The nuclear strike: halves items 1 to 4 of every object of kind 1..4 in the sector not held by a
 // Prime Objective code, and returns the toll. The map is not changed.

@@ -35,11 +35,16 @@ Status updateObjectRecord(ObjectKind kind, int32_t number, const std::function<b
 Status updateDeviceRecord(ObjectKind kind, int32_t number, const std::function<bool(DeviceRecord&)>& change);
 
 // ---- Numbering (record_numbers.cpp). File errors here stop the program (run-time I/O error). ----
-// A number for a new object: the oldest freed one, else the counter plus one; 0 when the kind has
-// neither (nothing is created then).
+// A number for a new object: the oldest freed one, else the counter plus one. A missing counter
+// beside a .dta counts on from the records the .dta holds and is made afresh; 0 when the kind has no
+// .dta and no counter (nothing is created then).
 uint16_t allocateRecordNo(ObjectKind kind);
 // Lists the number as free again. A number already listed is not listed twice.
 void freeRecordNo(ObjectKind kind, int32_t number);
+// The same, with a refused file operation returned instead of stopping the program (the seat of a new
+// player reports a full disk to the caller). After an error no number was issued or freed.
+Status tryAllocateRecordNo(ObjectKind kind, uint16_t* number);
+Status tryFreeRecordNo(ObjectKind kind, int32_t number);
 // Whether the number is listed in the kind's .del.
 bool isRecordNoFreed(ObjectKind kind, int32_t number);
 // Lowers the counter by one (maintenance run, when a promised record cannot be read).

@@ -13,6 +13,8 @@
 
 #include "door/text_format.h"
 #include "platform/env.h"
+#include "platform/game_log.h"
+#include "platform/slot_lock.h"
 #include "store/object_store.h"
 #include "store/store_merge.h"
 #include "store/store_report.h"
@@ -82,7 +84,9 @@ uint8_t readCount(const PlayerTable& t) {
     note(Status::error(kInvalidNumericFormat, "read", kCountFile));
     return static_cast<uint8_t>(highestSlotInUse(t));
   }
-  return static_cast<uint8_t>(std::min(value, kPlayerSlots));
+  // The count is the highest slot handed out: a count file left behind by a failed write never hides
+  // a seated player.
+  return static_cast<uint8_t>(std::max(std::min(value, kPlayerSlots), highestSlotInUse(t)));
 }
 
 std::string encodeTable(const PlayerTable& t) {
@@ -92,20 +96,49 @@ std::string encodeTable(const PlayerTable& t) {
 }
 
 // Runs `change` on the table as the file now holds it, under the file's exclusive lock, and writes the
-// result (count first, then the table, each by temporary file and rename).
-Status rewritePlayerFile(const std::function<void(PlayerTable& disk, uint8_t& count)>& change) {
+// result unless `change` returns false: the table first, then the count, each by temporary file and
+// rename (a count left behind is harmless, readCount never goes below the highest seated slot). A file
+// shorter than the table is damaged: nothing is written over it, so what is left of it can be saved,
+// unless `creating` says this run made it a moment ago. *written is the table as written.
+Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& count)>& change, bool creating,
+                         PlayerTable* written, bool* tableWritten) {
+  *tableWritten = false;
+  bool existed = env().fileExists(kPlayerFile);
   std::unique_ptr<File> f;
   OpenOptions o{.write = true, .create = true, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive};
   if (Status s = env().openFile(kPlayerFile, o, &f); !s) return s;
   PlayerTable disk{};
   std::string tail;
   uint64_t size = 0;
-  f->size(&size);
-  if (size > 0) readTable(*f, disk, &tail);  // a short file: the slots it holds, the rest free
+  if (Status s = f->size(&size); !s) return s;
+  // A file that was not there a moment ago is empty because this open made it.
+  if (size > 0 || (!creating && existed)) {
+    if (Status s = readTable(*f, disk, &tail); !s) return s;
+  }
   uint8_t count = readCount(disk);
-  change(disk, count);
-  if (Status s = env().replaceFile(kCountFile, std::to_string(count) + "\r\n"); !s) return s;
-  return env().replaceFile(kPlayerFile, encodeTable(disk) + tail);
+  // An empty file this open made is taken away again when nothing replaces it, so that a refused
+  // write never leaves a player file of 0 bytes behind.
+  auto dropCreated = [&] {
+    uint64_t now = 0;
+    if (!existed && f->size(&now).ok() && now == 0) env().removeFile(kPlayerFile);
+  };
+  if (!change(disk, count)) {
+    dropCreated();
+    return {};
+  }
+  if (Status s = env().replaceFile(kPlayerFile, encodeTable(disk) + tail); !s) {
+    dropCreated();
+    return s;
+  }
+  *tableWritten = true;
+  if (written) *written = disk;
+  return env().replaceFile(kCountFile, std::to_string(count) + "\r\n");
+}
+
+Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& count)>& change,
+                         bool creating = false, PlayerTable* written = nullptr) {
+  bool tableWritten = false;
+  return rewritePlayerFile(change, creating, written, &tableWritten);
 }
 
 // Saves the run's table merged with the file; afterwards the table and its base are the merged table.
@@ -120,7 +153,32 @@ Status saveTable() {
     st.players = merged;
     st.playersBase = merged;
     st.playerCount = count;
+    return true;
   });
+}
+
+// Takes the table as written by a seat into the run's table: every other node's change comes in too,
+// so no slot that another node seated meanwhile stays fresh (and nameless) in this run's listings.
+void takeInWritten(const PlayerTable& written, uint8_t count) {
+  StoreState& st = storeState();
+  PlayerTable merged;
+  mergePlayerTable(st.playersBase, st.players, written, merged);
+  st.players = merged;
+  st.playersBase = written;
+  st.playerCount = std::max(count, st.playerCount);
+}
+
+int seatedSlotOf(const PlayerTable& t, const PString<25>& userName) {
+  for (int n = 1; n <= kPlayerSlots; ++n)
+    if (t[n].PlayerNo > 0 && t[n].UserName == userName) return n;
+  return 0;
+}
+
+// The slot lock of a free slot for a newcomer; false when another node holds it (a newcomer there is
+// being seated, or a purge is emptying it). A lock file that cannot be made does not keep anyone out.
+bool lockFreeSlot(int slot, SlotLock* lock) {
+  Status s = tryHoldSlotLock(kPlayerLockFile, slot, lock);
+  return s.ok() || !(s.code == kAccessDenied && s.op == "lock");
 }
 
 // Takes in what other nodes saved since this run read the table, without writing.
@@ -171,14 +229,17 @@ bool loadPlayers() {
     fresh.fill(st.player);
     fresh[0] = PlayerRecord{};
     // Another node may create the file at the same moment: the first one's table stands.
-    Status s = rewritePlayerFile([&](PlayerTable& disk, uint8_t& count) {
-      if (highestSlotInUse(disk) == 0 && disk[1].LastPlayed.empty()) {
-        disk = fresh;
-        count = 0;
-      }
-      st.players = disk;
-      st.playerCount = count;
-    });
+    Status s = rewritePlayerFile(
+        [&](PlayerTable& disk, uint8_t& count) {
+          if (highestSlotInUse(disk) == 0 && disk[1].LastPlayed.empty()) {
+            disk = fresh;
+            count = 0;
+          }
+          st.players = disk;
+          st.playerCount = count;
+          return true;
+        },
+        true);
     note(s);
   }
   st.playersBase = st.players;
@@ -198,32 +259,68 @@ bool isStale(std::string_view date, int thisMonth) {
   return d > 3 || (d < 0 && d + 12 > 3);
 }
 
-void purgeAndSavePlayers() {
+namespace {
+
+// Empties a slot whose player was away too long, taking his holdings out of the universe.
+void purgeSlot(PlayerRecord& p, const std::string& today) {
+  writeLocalLine("");
+  writeLocalLine("Removing " + p.UserName.str());
+  removePlayerFromUniverse(p.PlayerNo, storeState().galaxy);
+  p.PlayerNo = 0;
+  p.UserName = "";
+  p.Alias = "";
+  p.ShipNo = 0;
+  p.Galaxy = static_cast<int32_t>(env().random(50)) + 1;
+  p.Sector = static_cast<int8_t>(env().random(45) + 1);
+  p.Credits = -10.0;
+  p.Alliance = 0;
+  p.Cloaked = 0;
+  p.LossCode = 0;
+  p.Heading = '6';
+  p.LastPlayed = today;
+}
+
+}  // namespace
+
+Status purgeAndWritePlayers() {
   StoreState& st = storeState();
-  refreshTable();
   std::string today = dateText();
   int thisMonth = (today[0] - '0') * 10 + (today[1] - '0');
-  for (int n = 1; n <= std::min<int>(st.playerCount, kPlayerSlots); ++n) {
-    PlayerRecord& p = st.players[n];
-    if (p.PlayerNo <= 0 || !isStale(p.LastPlayed.str(), thisMonth)) continue;
-    writeLocalLine("");
-    writeLocalLine("Removing " + p.UserName.str());
-    removePlayerFromUniverse(p.PlayerNo, st.galaxy);
-    p.PlayerNo = 0;
-    p.UserName = "";
-    p.Alias = "";
-    p.ShipNo = 0;
-    p.Galaxy = static_cast<int32_t>(env().random(50)) + 1;
-    p.Sector = static_cast<int8_t>(env().random(45) + 1);
-    p.Credits = -10.0;
-    p.Alliance = 0;
-    p.Cloaked = 0;
-    p.LossCode = 0;
-    p.Heading = '6';
-    p.LastPlayed = today;
-    break;
+  if (lastWriterWins()) {
+    for (int n = 1; n <= std::min<int>(st.playerCount, kPlayerSlots); ++n) {
+      PlayerRecord& p = st.players[n];
+      if (p.PlayerNo <= 0 || !isStale(p.LastPlayed.str(), thisMonth)) continue;
+      purgeSlot(p, today);
+      break;
+    }
+    return saveTable();
   }
-  note(saveTable());
+  // The slot is judged as it stands on disk, under the file's lock, merged with this run's changes; a
+  // player whose slot lock is held is playing right now, whatever date the file still shows for him,
+  // and the purge holds the lock itself while it empties the slot, so he cannot log in meanwhile.
+  return rewritePlayerFile([&](PlayerTable& disk, uint8_t& count) {
+    PlayerTable merged;
+    mergePlayerTable(st.playersBase, st.players, disk, merged);
+    count = std::max(count, st.playerCount);
+    for (int n = 1; n <= std::min<int>(count, kPlayerSlots); ++n) {
+      PlayerRecord& p = merged[n];
+      if (p.PlayerNo <= 0 || !isStale(p.LastPlayed.str(), thisMonth)) continue;
+      if (st.playerLock.held() && st.playerLock.slot() == n) continue;
+      SlotLock purging;
+      if (!lockFreeSlot(n, &purging)) continue;
+      purgeSlot(p, today);
+      break;
+    }
+    disk = merged;
+    st.players = merged;
+    st.playersBase = merged;
+    st.playerCount = count;
+    return true;
+  });
+}
+
+void purgeAndSavePlayers() {
+  note(purgeAndWritePlayers());
   reportPending("I/O error..#6");
 }
 
@@ -239,9 +336,15 @@ void savePlayersNow() {
   reportPending("I/O error..#6");
 }
 
-void saveCurrentPlayerNow() {
-  if (storeState().player.PlayerNo <= 0 || storeState().player.PlayerNo > kPlayerSlots) return;
-  savePlayersNow();
+Status saveCurrentPlayerNow() {
+  StoreState& st = storeState();
+  int slot = st.player.PlayerNo;
+  if (slot <= 0 || slot > kPlayerSlots) return {};
+  st.players[slot] = st.player;
+  Status s = saveTable();
+  // As above: the current player takes in what other nodes changed in his slot.
+  if (st.players[slot].PlayerNo == slot) st.player = st.players[slot];
+  return s;
 }
 
 bool findPlayerByUserName(std::string_view name) {
@@ -281,32 +384,127 @@ bool storeCurrentPlayer() {
     return true;
   }
   // A stranger takes a slot: claim it in the file now, so no other node seats someone else there.
+  // A name another node seated meanwhile is that player already: he is not seated twice.
   bool seated = false;
-  Status s = rewritePlayerFile([&](PlayerTable& disk, uint8_t& count) {
-    int at = slot;
-    if (disk[at].PlayerNo != 0 && !(disk[at].UserName == st.player.UserName)) {
-      at = 0;
-      for (int n = 1; n <= kPlayerSlots && at == 0; ++n)
-        if (disk[n].PlayerNo == 0 && st.players[n].PlayerNo == 0) at = n;
-    }
-    if (at == 0) return;  // the game filled up meanwhile
-    if (at != slot) {
-      st.player.PlayerNo = at;
-      if (st.ship.RecordNo != 0 && st.ship.Owner == static_cast<OwnerCode>(slot)) {
-        st.ship.Owner = static_cast<OwnerCode>(at);
-        writeObjectRecord(ObjectKind::Ship, st.ship);
-        st.shipBase = st.ship;
-      }
-    }
-    disk[at] = st.player;
-    count = std::max<uint8_t>({count, st.playerCount, static_cast<uint8_t>(at)});
-    st.players[at] = st.player;
-    st.playersBase[at] = st.player;
-    st.playerCount = count;
-    seated = true;
-  });
+  PlayerTable written;
+  uint8_t writtenCount = 0;
+  Status s = rewritePlayerFile(
+      [&](PlayerTable& disk, uint8_t& count) {
+        if (seatedSlotOf(disk, st.player.UserName) != 0) return false;
+        int at = slot;
+        if (disk[at].PlayerNo != 0) {
+          at = 0;
+          for (int n = 1; n <= kPlayerSlots && at == 0; ++n)
+            if (disk[n].PlayerNo == 0 && st.players[n].PlayerNo == 0) at = n;
+        }
+        if (at == 0) return false;  // the game filled up meanwhile
+        if (at != slot) {
+          st.player.PlayerNo = at;
+          if (st.ship.RecordNo != 0 && st.ship.Owner == static_cast<OwnerCode>(slot)) {
+            st.ship.Owner = static_cast<OwnerCode>(at);
+            writeObjectRecord(ObjectKind::Ship, st.ship);
+            st.shipBase = st.ship;
+          }
+        }
+        disk[at] = st.player;
+        count = std::max<uint8_t>({count, st.playerCount, static_cast<uint8_t>(at)});
+        writtenCount = count;
+        seated = true;
+        return true;
+      },
+      false, &written);
   note(s);
+  if (!s.ok()) return false;
+  if (seated) takeInWritten(written, writtenCount);
   return seated;
+}
+
+ClaimResult findAndClaimPlayer(std::string_view name) {
+  StoreState& st = storeState();
+  if (!findPlayerByUserName(name)) return ClaimResult::NotFound;
+  int slot = st.player.PlayerNo;
+  Status s = tryHoldSlotLock(kPlayerLockFile, slot, &st.playerLock);
+  if (!s.ok() && s.code == kAccessDenied && s.op == "lock") {
+    resetPlayerRecord(st.player);
+    st.ship = ObjectRecord{};
+    st.shipBase = st.ship;
+    return ClaimResult::PlayingElsewhere;
+  }
+  if (!s.ok()) logFailure(s);  // no lock file: play on, as the game did before it had one
+  // The look-up read the table before the lock was ours: the player's last visit on another node may
+  // have ended since, and a purge may have emptied the slot. So he is looked up again in the file as it
+  // is now, ship and all.
+  refreshTable();
+  if (st.players[slot].PlayerNo != slot || !(st.players[slot].UserName == st.player.UserName) ||
+      !findPlayerByUserName(name) || st.player.PlayerNo != slot) {
+    st.playerLock.release();
+    resetPlayerRecord(st.player);
+    st.ship = ObjectRecord{};
+    st.shipBase = st.ship;
+    return ClaimResult::NotFound;
+  }
+  return ClaimResult::Claimed;
+}
+
+SeatResult seatNewPlayer(Status* failure) {
+  StoreState& st = storeState();
+  *failure = {};
+  SeatResult result = SeatResult::GameFull;
+  uint16_t shipNo = 0;
+  SlotLock lock;
+  PlayerTable written;
+  uint8_t writtenCount = 0;
+  bool tableWritten = false;
+  Status s = rewritePlayerFile(
+      [&](PlayerTable& disk, uint8_t& count) {
+        if (seatedSlotOf(disk, st.player.UserName) != 0) {
+          result = SeatResult::NameTaken;
+          return false;
+        }
+        int at = 0;
+        int wanted = st.player.PlayerNo;
+        if (wanted >= 1 && wanted <= kPlayerSlots && disk[wanted].PlayerNo == 0 && lockFreeSlot(wanted, &lock))
+          at = wanted;
+        for (int n = 1; n <= kPlayerSlots && at == 0; ++n)
+          if (disk[n].PlayerNo == 0 && lockFreeSlot(n, &lock)) at = n;
+        if (at == 0) return false;
+        st.player.PlayerNo = at;
+        // The ship first: should the table not be written, its number goes back on the free list.
+        if (Status made = giveNewShipChecked(false, st.player); !made) {
+          *failure = made;
+          result = SeatResult::WriteFailed;
+          return false;
+        }
+        shipNo = static_cast<uint16_t>(st.player.ShipNo);
+        disk[at] = st.player;
+        count = std::max<uint8_t>(count, static_cast<uint8_t>(at));
+        writtenCount = count;
+        result = SeatResult::Seated;
+        return true;
+      },
+      false, &written, &tableWritten);
+  // A count file that could not follow the table is no failure: the count is read as at least the
+  // highest seated slot.
+  if (!s.ok() && !tableWritten) {
+    if (result == SeatResult::Seated) tryFreeRecordNo(ObjectKind::Ship, shipNo);
+    *failure = s;
+    result = SeatResult::WriteFailed;
+  }
+  if (result == SeatResult::WriteFailed) {
+    logFailure(*failure);
+    st.player.PlayerNo = 0;
+    st.player.ShipNo = 0;
+    st.ship = ObjectRecord{};
+    st.shipBase = st.ship;
+    return result;
+  }
+  if (result != SeatResult::Seated) {
+    st.player.PlayerNo = 0;  // not seated: nothing of him is written at the end of the visit
+    return result;
+  }
+  st.playerLock = std::move(lock);
+  takeInWritten(written, writtenCount);
+  return result;
 }
 
 void addCredits(int32_t amount, PlayerRecord& player) {

@@ -1,9 +1,9 @@
 // Record numbering: <Kind>.ndx holds the highest number issued, <Kind>.del the freed numbers, oldest
 // first. Allocation takes the first valid number off .del (rewriting the rest through <Kind>.tmp and a
-// rename) or else raises the counter. Both steps hold the file's exclusive lock, in the order .del then
-// .ndx, so two nodes never take the same number (store_merge.cpp explains the whole scheme). Every file
-// error here stops the program with a run-time I/O error: a numbering that cannot be trusted must not
-// go on issuing numbers.
+// rename) or else raises the counter. Each step holds its file's exclusive lock, .del before .ndx and
+// never both, so two nodes never take the same number (store_merge.cpp explains the whole scheme). A
+// file error stops the program with a run-time I/O error (a numbering that cannot be trusted must not
+// go on issuing numbers), except through the try* forms, which return it with nothing issued.
 #include <cctype>
 #include <charconv>
 #include <memory>
@@ -25,13 +25,19 @@ void check(const Status& s) {
   if (!s.ok()) stopWithRuntimeError(s);
 }
 
-std::string readAll(File& f) {
+Status readAll(File& f, std::string* content) {
   uint64_t size = 0;
-  check(f.size(&size));
-  std::string content(size, '\0');
+  if (Status s = f.size(&size); !s) return s;
+  content->assign(size, '\0');
   std::size_t got = 0;
-  check(f.readAt(0, content.data(), size, &got));
-  content.resize(got);
+  if (Status s = f.readAt(0, content->data(), size, &got); !s) return s;
+  content->resize(got);
+  return {};
+}
+
+std::string readAll(File& f) {
+  std::string content;
+  check(readAll(f, &content));
   return content;
 }
 
@@ -61,8 +67,8 @@ Counter firstNumber(std::string_view text, int64_t* value) {
   return Counter::Number;
 }
 
-// What to count from when .ndx holds text or a negative number: every record of the .dta was issued, so
-// counting on from their number never hands out a number whose record exists.
+// What to count from when .ndx is missing, holds text or a negative number: every record of the .dta
+// was issued, so counting on from their number never hands out a number whose record exists.
 int64_t recordsInDataFile(ObjectKind kind) {
   std::unique_ptr<File> f;
   uint64_t size = 0;
@@ -73,19 +79,22 @@ int64_t recordsInDataFile(ObjectKind kind) {
 
 // Writes the remaining lines to <Kind>.tmp, flushes it and renames it over <Kind>.del. Only the holder
 // of the .del lock uses .tmp, so nodes never share it.
-void rewriteFreeList(ObjectKind kind, const std::string& content) {
+Status rewriteFreeList(ObjectKind kind, const std::string& content) {
   std::string tmp = kindFileName(kind, "tmp");
   {
     std::unique_ptr<File> f;
-    check(env().openFile(tmp, {.write = true, .create = true, .truncate = true, .lock = LockMode::None}, &f));
-    if (Status s = f->writeAt(0, content.data(), content.size()); !s) {
+    if (Status s = env().openFile(tmp, {.write = true, .create = true, .truncate = true, .lock = LockMode::None}, &f);
+        !s)
+      return s;
+    Status s = f->writeAt(0, content.data(), content.size());
+    if (s) s = f->sync();
+    if (!s) {
       f.reset();
       env().removeFile(tmp);
-      stopWithRuntimeError(s);
+      return s;
     }
-    check(f->sync());
   }
-  check(env().renameFile(tmp, kindFileName(kind, "del")));
+  return env().renameFile(tmp, kindFileName(kind, "del"));
 }
 
 std::string numberLine(int64_t n) { return std::to_string(n) + "\r\n"; }
@@ -95,78 +104,114 @@ OpenOptions exclusive(bool create = false) {
 }
 
 // Without locks, the rewrite goes in place as the single-node original did (demonstration only).
-void rewrite(File& f, const std::string& name, const std::string& content) {
+Status rewrite(File& f, const std::string& name, const std::string& content) {
   if (lastWriterWins()) {
-    check(f.truncate(0));
-    check(f.writeAt(0, content.data(), content.size()));
-    return;
+    if (Status s = f.truncate(0); !s) return s;
+    return f.writeAt(0, content.data(), content.size());
   }
-  check(env().replaceFile(name, content));
+  return env().replaceFile(name, content);
+}
+
+// The first valid number of .del, taken off the list under its lock; 0 when there is none. Until the
+// rewritten list is in place nothing has changed.
+Status takeFreedNumber(ObjectKind kind, int64_t* candidate) {
+  std::string delName = kindFileName(kind, "del");
+  if (!env().fileExists(delName)) return {};
+  std::unique_ptr<File> del;
+  Status s = env().openFile(delName, exclusive(), &del);
+  if (s.code == kFileNotFound) return {};  // erased meanwhile: nothing to take
+  if (!s) return s;
+  std::string content;
+  if (s = readAll(*del, &content); !s) return s;
+  std::string rest;
+  bool taken = false;
+  int64_t number = 0;
+  for (const std::string& line : splitTextLines(content)) {
+    if (taken) {
+      rest += line + "\r\n";
+      continue;
+    }
+    if (auto v = wholeInteger(line)) {
+      taken = true;
+      // 0, negatives and numbers beyond 16 bits name no record: the line is used up, the number comes
+      // from the counter.
+      number = (*v >= 1 && *v <= 0xFFFF) ? *v : 0;
+    }
+  }
+  if (lastWriterWins()) s = rewrite(*del, delName, rest);
+  else s = rewriteFreeList(kind, rest);
+  if (s) *candidate = number;
+  return s;
+}
+
+// Raises the counter. A missing counter beside a .dta that holds records counts on from them (and is
+// made afresh); a kind with neither file has no counter and gets 0.
+Status raiseCounter(ObjectKind kind, int64_t* candidate) {
+  std::string ndxName = kindFileName(kind, "ndx");
+  bool exists = env().fileExists(ndxName);
+  if (!exists && !env().fileExists(kindFileName(kind, "dta"))) return {};
+  std::unique_ptr<File> ndx;
+  Status s = env().openFile(ndxName, exclusive(!exists), &ndx);
+  if (s.code == kFileNotFound) return {};
+  if (!s) return s;
+  std::string content;
+  if (s = readAll(*ndx, &content); !s) return s;
+  int64_t count = 0;
+  Counter c = firstNumber(content, &count);
+  // A counter created here (or by a node that died before writing it) is empty like a missing one.
+  if (c == Counter::Garbage || (!exists && c == Counter::Empty)) count = recordsInDataFile(kind);
+  if (s = rewrite(*ndx, ndxName, numberLine(count + 1)); !s) {
+    if (!exists && content.empty()) {
+      ndx.reset();
+      env().removeFile(ndxName);
+    }
+    return s;
+  }
+  *candidate = count + 1;
+  return {};
 }
 
 }  // namespace
 
-uint16_t allocateRecordNo(ObjectKind kind) {
-  if (recordSize(kind) == 0) return 0;
+Status tryAllocateRecordNo(ObjectKind kind, uint16_t* number) {
+  *number = 0;
+  if (recordSize(kind) == 0) return {};
   int64_t candidate = 0;
-  std::string delName = kindFileName(kind, "del");
-  std::unique_ptr<File> del;  // held until the number is issued: lock order .del -> .ndx
-  if (env().fileExists(delName)) {
-    Status s = env().openFile(delName, exclusive(), &del);
-    if (s.code != kFileNotFound) check(s);  // erased meanwhile by nobody we know of: nothing to take
-    if (del) {
-      std::vector<std::string> lines = splitTextLines(readAll(*del));
-      std::string rest;
-      bool taken = false;
-      for (const std::string& line : lines) {
-        if (taken) {
-          rest += line + "\r\n";
-          continue;
-        }
-        if (auto v = wholeInteger(line)) {
-          taken = true;
-          // 0, negatives and numbers beyond 16 bits name no record: the line is used up, the
-          // number comes from the counter.
-          candidate = (*v >= 1 && *v <= 0xFFFF) ? *v : 0;
-        }
-      }
-      if (lastWriterWins()) rewrite(*del, delName, rest);
-      else rewriteFreeList(kind, rest);
-    }
-  }
-  std::string ndxName = kindFileName(kind, "ndx");
-  if (candidate == 0 && env().fileExists(ndxName)) {
-    std::unique_ptr<File> ndx;
-    Status s = env().openFile(ndxName, exclusive(), &ndx);
-    if (s.code != kFileNotFound) check(s);
-    if (ndx) {
-      int64_t count = 0;
-      if (firstNumber(readAll(*ndx), &count) == Counter::Garbage) count = recordsInDataFile(kind);
-      candidate = count + 1;
-      rewrite(*ndx, ndxName, numberLine(candidate));
-    }
-  }
-  return static_cast<uint16_t>(candidate & 0xFFFF);
+  // The .del lock is held (inside takeFreedNumber) only until the list is rewritten; the .ndx lock is
+  // never taken while .del is held by this call, so the order .del -> .ndx is kept.
+  if (Status s = takeFreedNumber(kind, &candidate); !s) return s;
+  if (candidate == 0)
+    if (Status s = raiseCounter(kind, &candidate); !s) return s;
+  *number = static_cast<uint16_t>(candidate & 0xFFFF);
+  return {};
 }
 
-void freeRecordNo(ObjectKind kind, int32_t number) {
-  if (recordSize(kind) == 0) return;
+uint16_t allocateRecordNo(ObjectKind kind) {
+  uint16_t n = 0;
+  check(tryAllocateRecordNo(kind, &n));
+  return n;
+}
+
+Status tryFreeRecordNo(ObjectKind kind, int32_t number) {
+  if (recordSize(kind) == 0) return {};
   std::string name = kindFileName(kind, "del");
   std::unique_ptr<File> f;
-  check(env().openFile(name, exclusive(true), &f));
-  std::string content = readAll(*f);
+  if (Status s = env().openFile(name, exclusive(true), &f); !s) return s;
+  std::string content;
+  if (Status s = readAll(*f, &content); !s) return s;
   if (lastWriterWins()) {
     std::string add = numberLine(number);
-    check(f->writeAt(content.size(), add.data(), add.size()));
-    return;
+    return f->writeAt(content.size(), add.data(), add.size());
   }
   for (const std::string& line : splitTextLines(content))
-    if (auto v = wholeInteger(line); v && *v == number) return;
+    if (auto v = wholeInteger(line); v && *v == number) return {};
   if (auto eof = content.find('\x1a'); eof != std::string::npos) content.resize(eof);
   if (!content.empty() && content.back() != '\n') content += "\r\n";
   content += numberLine(number);
-  check(env().replaceFile(name, content));
+  return env().replaceFile(name, content);
 }
+
+void freeRecordNo(ObjectKind kind, int32_t number) { check(tryFreeRecordNo(kind, number)); }
 
 bool isRecordNoFreed(ObjectKind kind, int32_t number) {
   std::string name = kindFileName(kind, "del");
@@ -187,7 +232,7 @@ void lowerIssuedCount(ObjectKind kind) {
   check(s);
   int64_t count = 0;
   if (firstNumber(readAll(*f), &count) != Counter::Number || count <= 0) return;
-  rewrite(*f, name, numberLine(count - 1));
+  check(rewrite(*f, name, numberLine(count - 1)));
 }
 
 }  // namespace vt

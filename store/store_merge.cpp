@@ -18,7 +18,10 @@
 //          <Kind>.dta  ->  <Kind>.del  ->  <Kind>.ndx          (record store)
 //          Player.dta  ->  Player.cnt                          (player file)
 //      and never hold a lock of one group while taking one of the other, except a record update run
-//      from a galaxy sweep, which holds no Galaxy.dta lock while it does so. No cycle, so no deadlock.
+//      from a galaxy sweep, which holds no Galaxy.dta lock while it does so, and the two steps that
+//      start from Player.dta: seating a new player (record store, for his ship) and the purge
+//      (Galaxy.dta and records, for his holdings). Nothing that holds those takes Player.dta, and
+//      Player.Lck is only ever tried, never waited for. No cycle, so no deadlock.
 //
 //   2. Whole-file rewrites (.del, .ndx, Player.dta, Player.cnt) write a temporary file, flush it and
 //      rename it over the old one while the lock on the old file is held. A crash or a full disk leaves
@@ -49,6 +52,19 @@
 //      rest, and the .ndx lock while it raises the counter, so two nodes never get the same number.
 //      Freeing a number already listed does not list it again: two nodes that both think they destroyed
 //      an object would otherwise put its number on the list twice and later issue it to two objects.
+//
+//   6. One player, one node. Merging cannot make two visits of the same player agree: both would
+//      move one ship. So the node whose caller plays player n holds byte n of Player.Lck (an OFD lock,
+//      platform/slot_lock.h) from the login to the end of the run; a second login of the same player
+//      is refused while it is held, a newcomer is seated only in a slot whose lock he can take, a
+//      user name already seated on disk is never seated again, and the purge passes over a slot whose
+//      lock is held. The lock dies with the process, so a crash leaves nothing to clean up.
+//
+//   7. Changes that span two files are ordered so that a crash between them leaves nothing doubled:
+//      a new player's ship record is written before the player table that names it (a crash between
+//      leaves an unused record, never a player without his ship), and a ship going onto the map has
+//      its galaxy and sector written to the player table first (a crash between leaves the ship off
+//      the map, and boarding, which clears every copy of the ship from the whole map, places it again).
 //
 // The multi-node stress test (tests/store/store_stress_test.cpp with tests/drivers/store_stress.cpp)
 // runs many processes on one directory and checks that no number, slot change or cell is lost; run

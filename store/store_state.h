@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/slot_lock.h"
 #include "store/galaxy_map.h"
 #include "store/object_record.h"
 #include "store/player_record.h"
@@ -34,6 +35,10 @@ struct StoreState {
   ObjectRecord objectBase;
   DeviceRecord device;
   DeviceRecord deviceBase;
+
+  // The current player's slot lock (Player.Lck), held from the login to the end of the run: a player
+  // plays on one node at a time.
+  SlotLock playerLock;
 
   // A file error not yet reported (the classic runtime's pending I/O result).
   int pendingIoError = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/env.h"
+#include "platform/stale_files.h"
 #include "platform/visit_lock.h"
 #include "worldgen/generator.h"
 #include "worldgen/reset.h"
@@ -134,6 +135,13 @@ int runWorldgen(const Options& options, std::ostream& out, std::ostream& err) {
     return exitCodeFor(s);
   }
 
+  removeStaleTempFiles();
+  // A reset that was interrupted after its universe was complete is finished first.
+  if (Status s = finishInterruptedReset(); !s) {
+    err << "Worldgen: could not finish the interrupted reset in " << dir << " (" << s.text() << ").\n";
+    return exitCodeFor(s);
+  }
+
   uint64_t seed = options.seed ? *options.seed
                                : (static_cast<uint64_t>(env().random(0x80000000u)) << 31) ^ env().random(0x80000000u);
   env().seedRandom(seed);
@@ -162,16 +170,20 @@ int runWorldgen(const Options& options, std::ostream& out, std::ostream& err) {
         << "The game in " << dir << " was left as it was.\n";
     return exitCodeFor(s);
   }
-  // From here on the old game goes: the map first, so that a reset that stops halfway never leaves a
-  // directory that looks like a whole game.
-  Status s = removeAllCaseVariants("Galaxy.dta");
-  if (s) s = clearPlayedState();
-  if (s) s = installUniverse();
-  removeStaging();
-  if (!s) {
+  if (Status s = commitStaging(); !s) {
+    removeStaging();
+    out << "\n";
+    err << "Worldgen: could not write the new universe (" << s.text() << ").\n"
+        << "The game in " << dir << " was left as it was.\n";
+    return exitCodeFor(s);
+  }
+  // From here on the old game goes. Should this stop halfway, the staged universe stays committed and
+  // the next start of Worldgen or of a door finishes moving it in.
+  if (Status s = installUniverse(); !s) {
     out << "\n";
     err << "Worldgen: the reset stopped halfway (" << s.text() << ").\n"
-        << "The directory " << dir << " holds no complete universe now; run Worldgen again.\n";
+        << "The new universe waits in " << kStagingDir << "; the next start of Worldgen or of the game\n"
+        << "finishes the reset, and the game stays closed until then.\n";
     return exitCodeFor(s);
   }
   out << "done\n";

@@ -12,6 +12,7 @@
 #include "platform/dos_text.h"
 #include "platform/env.h"
 #include "store/object_store.h"
+#include "worldgen/reset.h"
 
 namespace vt::worldgen {
 
@@ -108,13 +109,32 @@ Status removeAllCaseVariants(const std::string& name) {
   return {};
 }
 
+Status commitStaging() {
+  std::string marker = staged(kInstallMarker);
+  if (Status s = writeStagedFile(kInstallMarker, "ready\r\n", 7); !s) return s;
+  // The marker and every staged file reach the disk before the first old file goes.
+  std::string dir = (stagingPath()).string();
+  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return {};
+}
+
+bool resetInterrupted() { return env().fileExists(staged(kInstallMarker)); }
+
 Status installUniverse() {
-  if (Status s = removeAllCaseVariants("Galaxy.dta"); !s) return s;
+  // Each step can run again after an interruption: a staged file is moved in only while it is still
+  // in the staging directory, and the marker goes last.
+  if (env().fileExists(staged("Galaxy.dta")))
+    if (Status s = removeAllCaseVariants("Galaxy.dta"); !s) return s;
+  if (Status s = clearPlayedState(); !s) return s;
   for (ObjectKind k : kFileKinds) {
     if (Status s = removeAllCaseVariants(kindFile(k, ".del")); !s) return s;
     if (Status s = removeAllCaseVariants(kindFile(k, ".tmp")); !s) return s;
   }
   for (const std::string& name : universeFileNames()) {
+    if (!env().fileExists(staged(name))) continue;
     if (Status s = removeAllCaseVariants(name); !s) return s;
     if (Status s = env().renameFile(staged(name), name); !s) return s;
   }
@@ -123,7 +143,14 @@ Status installUniverse() {
     ::fsync(dfd);
     ::close(dfd);
   }
+  if (Status s = env().removeFile(staged(kInstallMarker)); !s && s.code != kFileNotFound) return s;
+  removeStaging();
   return {};
+}
+
+Status finishInterruptedReset() {
+  if (!resetInterrupted()) return {};
+  return installUniverse();
 }
 
 void removeStaging() {

@@ -26,10 +26,25 @@ Status stageUniverse(const Universe& u);
 // a plain file (a directory of the same name).
 Status checkUniverseTargets();
 
-// Moves the staged files over the game's. Galaxy.dta is removed first and moved in last, so an
-// interruption leaves no map that would pass for a whole universe. Every case variant of a name is
-// replaced. Also removes the free-number lists (.del, .tmp) of kinds 1 to 7.
+// Marks the staged universe complete (a marker file in the staging directory, flushed with the
+// directory). From here on the reset goes forward: should it be interrupted, the next start of Worldgen
+// or of a door finishes it (finishInterruptedReset), so the game directory holds the old universe or
+// the new one, never a mix. A staging directory without the marker is a leftover to remove.
+Status commitStaging();
+inline constexpr const char* kInstallMarker = "INSTALL.RDY";
+
+// Whether a committed reset has not been finished.
+bool resetInterrupted();
+
+// Moves the committed staged universe over the game's, clearing the played state (players, news, ...)
+// and the free-number lists (.del, .tmp) of kinds 1 to 7, then removes the marker and the staging
+// directory. Galaxy.dta is removed first and moved in last. Every case variant of a name is replaced.
+// Any step may be run again after an interruption.
 Status installUniverse();
+
+// installUniverse when a committed reset was interrupted; nothing otherwise. The caller holds the
+// universe lock exclusively.
+Status finishInterruptedReset();
 
 // Removes the staging directory and what it holds.
 void removeStaging();

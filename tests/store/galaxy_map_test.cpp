@@ -51,7 +51,9 @@ TEST_F(Galaxy, PlacementOutsideTheRulesStaysInTheSector) {
   EXPECT_EQ(placeInMap(ObjectKind::Ship, 4, 0, 2, 3, 0, m), 1);   // cell 0 starts at cell 1
   EXPECT_EQ(placeInMap(ObjectKind::Ship, 5, 0, 2, 51, 1, m), 0);  // no such sector: nothing
   for (int c = 1; c <= 48; ++c) m.at(7, c) = cell(ObjectKind::Planet, static_cast<uint16_t>(c));
-  EXPECT_EQ(placeInMap(ObjectKind::Ship, 6, 0, 2, 7, 10, m), 10);  // full: the requested cell
+  GalaxyMap full = m;
+  EXPECT_EQ(placeInMap(ObjectKind::Ship, 6, 0, 2, 7, 10, m), 0);  // full: nothing is overwritten
+  EXPECT_EQ(m.cells, full.cells);
   for (int s = 1; s <= 50; ++s)
     if (s != 3 && s != 7)
       for (int c = 1; c <= 48; ++c) EXPECT_EQ(m.at(s, c), before.at(s, c));
@@ -100,17 +102,15 @@ TEST_F(Galaxy, ReadAndWriteBlocks) {
   EXPECT_EQ(other.cells, m.cells);
 }
 
-TEST_F(Galaxy, FileCutMidBlockReadsWhatIsThere) {
+TEST_F(Galaxy, FileCutShortStopsRatherThanMixGalaxies) {
   env.writeFile("Galaxy.dta", std::string(12000 + 7, '\x01'));
   GalaxyMap m;
-  m.at(1, 2) = cell(ObjectKind::Planet, 99);
-  readGalaxy(2, m);
-  EXPECT_EQ(m.at(1, 1).RecordNo, 0x0101);  // the bytes that arrived
-  EXPECT_EQ(m.at(1, 2).Kind, ObjectKind::Planet);   // cell 2 was reached only in part
-  EXPECT_EQ(m.at(1, 2).RecordNo, 0x0101);
-  EXPECT_EQ(m.at(1, 2).Owner, 0);
+  readGalaxy(1, m);
+  EXPECT_EQ(m.at(1, 1).RecordNo, 0x0101);
+  // Galaxy 2 is cut short: keeping galaxy 1's cells under its number would copy its objects.
+  EXPECT_EXIT(readGalaxy(2, m), ::testing::ExitedWithCode(kDiskReadError), "Runtime error 100");
   readGalaxy(101, m);  // no such galaxy: the map stays
-  EXPECT_EQ(m.GalaxyNo, 2);
+  EXPECT_EQ(m.GalaxyNo, 1);
 }
 
 TEST_F(Galaxy, SaveKeepsWhatAnotherNodeChanged) {

@@ -121,6 +121,10 @@ TEST_F(ObjectStore, DamagedCounterCountsOnFromTheRecords) {
     EXPECT_EQ(allocateRecordNo(ObjectKind::Planet), 6) << bad;
     EXPECT_EQ(env.readFile("Planet.ndx"), "6\r\n");
   }
+  // A counter that is gone counts on the same way and is made again.
+  env.removeFile("Planet.ndx");
+  EXPECT_EQ(allocateRecordNo(ObjectKind::Planet), 6);
+  EXPECT_EQ(env.readFile("Planet.ndx"), "6\r\n");
 }
 
 TEST_F(ObjectStore, FreeListsANumberOnceAndHandsItOutAgain) {

@@ -1,10 +1,12 @@
 // The player file: creation, the purge, look-ups, owner names, and saves that keep other nodes' changes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/real6.h"
+#include "platform/slot_lock.h"
 #include "store/galaxy_map.h"
 #include "store/object_store.h"
 #include "store/player_file.h"
@@ -112,9 +114,11 @@ TEST_F(Players, FindByUserNameIsCaseExactAndLoadsTheShip) {
   EXPECT_TRUE(findPlayerByUserName("Jane Doe"));
   EXPECT_EQ(storeState().player.PlayerNo, 4);
   EXPECT_EQ(storeState().ship.Name, "Rossinante");
+  // A count file left behind by a failed write never hides a seated player.
   env.writeFile("Player.cnt", "0\r\n");
   loadPlayers();
-  EXPECT_FALSE(findPlayerByUserName("Jane Doe"));
+  EXPECT_TRUE(findPlayerByUserName("Jane Doe"));
+  EXPECT_EQ(storeState().playerCount, 4);
 }
 
 TEST_F(Players, FreeSlots) {
@@ -134,16 +138,20 @@ TEST_F(Players, DamagedFilesGiveSafeDefaults) {
   t[1] = seated(1, "First");
   t[2] = seated(2, "Second");
   writeTable(t, 2);
-  env.writeFile("Player.dta", env.readFile("Player.dta").substr(0, 100));
+  std::string cut = env.readFile("Player.dta").substr(0, 100);
+  env.writeFile("Player.dta", cut);
   env.writeFile("Player.cnt", "lots\r\n");
   EXPECT_TRUE(loadPlayers());
   EXPECT_EQ(g_lines.back(), "I/O error...#5");
   EXPECT_EQ(storeState().players[1].UserName, "First");
   EXPECT_EQ(storeState().players[2].PlayerNo, 0);
   EXPECT_EQ(storeState().playerCount, 1);
-  purgeAndSavePlayers();
-  EXPECT_EQ(env.readFile("Player.dta").size(), 9300u);
-  EXPECT_EQ(diskTable()[1].UserName, "First");
+  // A table cut short is not written over: what is left of it stays for the sysop to restore.
+  EXPECT_FALSE(purgeAndWritePlayers().ok());
+  EXPECT_EQ(env.readFile("Player.dta"), cut);
+  env.writeFile("Player.dta", "");
+  EXPECT_FALSE(purgeAndWritePlayers().ok());
+  EXPECT_EQ(env.readFile("Player.dta"), "");
 }
 
 TEST_F(Players, OversizedFileKeepsItsTail) {
@@ -205,6 +213,160 @@ TEST_F(Players, StrangersOnTwoNodesGetTwoSlots) {
   ObjectRecord ship;
   readObjectRecord(ObjectKind::Ship, st.player.ShipNo, ship);
   EXPECT_EQ(ship.Owner, 2);
+  // The other node's seat is in this run's table too: no fresh, nameless slot inside the count.
+  EXPECT_EQ(st.players[1].UserName, "Other");
+  EXPECT_EQ(st.playerCount, 2);
+}
+
+TEST_F(Players, NewPlayerIsSeatedWithHisShipAndHoldsHisSlot) {
+  env.writeFile("Ship.ndx", "0\r\n");
+  env.writeFile("Ship.dta", "");
+  loadPlayers();
+  StoreState& st = storeState();
+  st.player.PlayerNo = findFreeSlot();
+  // Another node seats someone in the same slot meanwhile.
+  PlayerTable t = diskTable();
+  t[1] = seated(1, "Other");
+  writeTable(t, 1);
+  st.player.UserName = "Me";
+  st.player.Alias = "Me";
+  st.ship.Name = "Mine";
+  Status failure;
+  ASSERT_EQ(seatNewPlayer(&failure), SeatResult::Seated);
+  EXPECT_EQ(st.player.PlayerNo, 2);
+  PlayerTable d = diskTable();
+  EXPECT_EQ(d[2].UserName, "Me");
+  EXPECT_EQ(d[2].ShipNo, 1);
+  ObjectRecord ship;
+  readObjectRecord(ObjectKind::Ship, 1, ship);
+  EXPECT_EQ(ship.Owner, 2);
+  EXPECT_EQ(ship.Name, "Mine");
+  EXPECT_EQ(st.players[1].UserName, "Other");
+  EXPECT_TRUE(isSlotLockHeld(kPlayerLockFile, 2));
+  EXPECT_FALSE(isSlotLockHeld(kPlayerLockFile, 1));
+
+  // The same name typed on a second node: one player, and the second node issues no ship.
+  resetStoreState();
+  loadPlayers();
+  st.player.PlayerNo = 3;
+  st.player.UserName = "Me";
+  EXPECT_EQ(seatNewPlayer(&failure), SeatResult::NameTaken);
+  EXPECT_EQ(st.player.PlayerNo, 0);
+  EXPECT_EQ(env.readFile("Ship.ndx"), "1\r\n");
+  EXPECT_EQ(diskTable()[3].PlayerNo, 0);
+}
+
+TEST_F(Players, SecondNodeCannotClaimAPlayerWhoIsPlaying) {
+  PlayerTable t{};
+  t[4] = seated(4, "Jane");
+  t[4].ShipNo = 2;
+  writeTable(t, 4);
+  SlotLock otherNode;
+  ASSERT_TRUE(tryHoldSlotLock(kPlayerLockFile, 4, &otherNode).ok());
+  loadPlayers();
+  StoreState& st = storeState();
+  EXPECT_EQ(findAndClaimPlayer("Jane"), ClaimResult::PlayingElsewhere);
+  EXPECT_EQ(st.player.PlayerNo, 0);
+  EXPECT_EQ(st.ship.RecordNo, 0);
+  // Her visit on the other node ends and saves where she left her ship.
+  t[4].Sector = 33;
+  writeTable(t, 4);
+  otherNode.release();
+  EXPECT_EQ(findAndClaimPlayer("Jane"), ClaimResult::Claimed);
+  EXPECT_EQ(st.player.PlayerNo, 4);
+  EXPECT_EQ(st.player.Sector, 33);
+  EXPECT_FALSE(tryHoldSlotLock(kPlayerLockFile, 4, &otherNode).ok());
+  EXPECT_EQ(findAndClaimPlayer("Nobody"), ClaimResult::NotFound);
+}
+
+// A disk that refuses writes to one file.
+class RefusingFileEnv : public ForwardingEnv {
+ public:
+  RefusingFileEnv(Env* e, std::string name) : ForwardingEnv(e), name_(std::move(name)) {}
+  Status openFile(std::string_view n, const OpenOptions& o, std::unique_ptr<File>* out) override {
+    if (Status s = target()->openFile(n, o, out); !s) return s;
+    if (n == name_) *out = std::make_unique<Refusing>(std::move(*out));
+    return {};
+  }
+  Status replaceFile(std::string_view n, std::string_view c) override {
+    if (n == name_) return Status::error(kDiskWriteError, "write", n);
+    return target()->replaceFile(n, c);
+  }
+
+ private:
+  struct Refusing : File {
+    explicit Refusing(std::unique_ptr<File> f) : f(std::move(f)) {}
+    Status readAt(uint64_t o, void* b, std::size_t n, std::size_t* got) override { return f->readAt(o, b, n, got); }
+    Status writeAt(uint64_t, const void*, std::size_t) override { return Status::error(kDiskWriteError, "write", name()); }
+    Status size(uint64_t* out) override { return f->size(out); }
+    Status truncate(uint64_t l) override { return f->truncate(l); }
+    Status sync() override { return f->sync(); }
+    const std::string& name() const override { return f->name(); }
+    std::unique_ptr<File> f;
+  };
+  std::string name_;
+};
+
+TEST_F(Players, RefusedSeatLeavesNoHalfOfIt) {
+  struct Case {
+    const char* refused;
+    const char* freeList;  // Ship.del afterwards
+    const char* counter;   // Ship.ndx afterwards
+    std::size_t records;   // in Ship.dta afterwards
+  } cases[] = {
+      {"Ship.ndx", "", "4\r\n", 4},          // no number issued
+      {"Ship.dta", "5\r\n", "5\r\n", 4},    // the number goes back
+      {"Player.dta", "5\r\n", "5\r\n", 5},  // the ship record stays unused, its number free
+  };
+  for (const Case& c : cases) {
+    env.writeFile("Ship.ndx", "4\r\n");
+    env.writeFile("Ship.dta", std::string(4 * ObjectRecord::kSize, '\0'));
+    env.writeFile("Ship.del", "");
+    PlayerTable t{};
+    t[1] = seated(1, "First");
+    writeTable(t, 1);
+    std::string table = env.readFile("Player.dta");
+    resetStoreState();
+    loadPlayers();
+    StoreState& st = storeState();
+    st.player.PlayerNo = 2;
+    st.player.UserName = "Me";
+    RefusingFileEnv refusing(&env, c.refused);
+    setEnv(&refusing);
+    Status failure;
+    SeatResult r = seatNewPlayer(&failure);
+    setEnv(&env);
+    EXPECT_EQ(r, SeatResult::WriteFailed) << c.refused;
+    EXPECT_EQ(failure.file, c.refused);
+    EXPECT_EQ(env.readFile("Player.dta"), table) << c.refused;
+    EXPECT_EQ(env.readFile("Ship.del"), c.freeList) << c.refused;
+    EXPECT_EQ(env.readFile("Ship.ndx"), c.counter) << c.refused;
+    EXPECT_EQ(env.readFile("Ship.dta").size(), c.records * ObjectRecord::kSize) << c.refused;
+    EXPECT_EQ(st.player.PlayerNo, 0);
+    EXPECT_EQ(st.player.ShipNo, 0);
+    EXPECT_FALSE(isSlotLockHeld(kPlayerLockFile, 2));
+    EXPECT_NE(env.readFile("Vt4471.log").find(c.refused), std::string::npos) << c.refused;
+  }
+}
+
+TEST_F(Players, PurgeJudgesTheFileAndSparesAPlayerWhoIsPlaying) {
+  PlayerTable t{};
+  t[1] = seated(1, "Playing", "01/02/26");  // stale on disk, but his node holds his slot
+  t[2] = seated(2, "Back", "01/02/26");
+  t[3] = seated(3, "Gone", "01/02/26");
+  writeTable(t, 3);
+  loadPlayers();
+  // Player 2 came back on another node and left again after this node read the table.
+  t[2].LastPlayed = "12/16/26";
+  writeTable(t, 3);
+  SlotLock playing;
+  ASSERT_TRUE(tryHoldSlotLock(kPlayerLockFile, 1, &playing).ok());
+  purgeAndSavePlayers();
+  PlayerTable d = diskTable();
+  EXPECT_EQ(d[1].UserName, "Playing");
+  EXPECT_EQ(d[2].UserName, "Back");
+  EXPECT_EQ(d[3].PlayerNo, 0);
+  EXPECT_EQ(d[3].Credits, -10.0);
 }
 
 TEST_F(Players, NewShipOutfits) {
@@ -241,6 +403,7 @@ TEST_F(Players, ShipOnAndOffTheMap) {
   StoreState& st = storeState();
   st.player = seated(3, "Kim");
   st.player.ShipNo = 12;
+  st.player.Galaxy = 4;
   st.player.Sector = 9;
   st.player.Cloaked = 1;
   readGalaxy(st.player.Galaxy, st.galaxy);
@@ -252,11 +415,42 @@ TEST_F(Players, ShipOnAndOffTheMap) {
   GalaxyMap disk;
   readGalaxy(st.player.Galaxy, disk);
   EXPECT_EQ(disk.at(9, 21), (MapCell{12, ObjectKind::Ship, 1, 3}));
+  // The place went to the player file with the map.
+  EXPECT_EQ(diskTable()[3].Galaxy, 4);
+  EXPECT_EQ(diskTable()[3].Sector, 9);
+
+  // A copy left elsewhere by a crash goes too when the captain boards.
+  GalaxyMap other;
+  readGalaxy(7, other);
+  other.at(2, 5) = MapCell{12, ObjectKind::Ship, 0, 3};
+  writeGalaxy(other);
   EXPECT_EQ(takeShipOffMap(), 21);
   EXPECT_EQ(st.player.Cloaked, 0);
   readGalaxy(st.player.Galaxy, disk);
   EXPECT_EQ(disk.at(9, 21), MapCell{});
+  readGalaxy(7, other);
+  EXPECT_EQ(other.at(2, 5), MapCell{});
+  EXPECT_EQ(st.galaxy.at(9, 21), MapCell{});
   EXPECT_LT(takeShipOffMap(), 30);
+}
+
+TEST_F(Players, ShipLeavingIntoAFullSectorGoesOnToTheNext) {
+  env.writeFile("Galaxy.dta", std::string(kGalaxyFileSize, '\0'));
+  StoreState& st = storeState();
+  st.player = seated(3, "Kim");
+  st.player.ShipNo = 12;
+  st.player.Galaxy = 2;
+  st.player.Sector = 50;
+  readGalaxy(2, st.galaxy);
+  for (int c = 1; c <= kCellsPerSector; ++c) st.galaxy.at(50, c) = MapCell{static_cast<uint16_t>(c), ObjectKind::Mine, 0, 0};
+  writeGalaxy(st.galaxy);
+  st.Position = 7;
+  putShipOnMap();
+  GalaxyMap disk;
+  readGalaxy(2, disk);
+  for (int c = 1; c <= kCellsPerSector; ++c) EXPECT_EQ(disk.at(50, c).Kind, ObjectKind::Mine) << c;
+  EXPECT_EQ(disk.at(1, 7), (MapCell{12, ObjectKind::Ship, 0, 3}));
+  EXPECT_EQ(diskTable()[3].Sector, 1);
 }
 
 TEST_F(Players, RefusedSaveIsReportedAndLeavesTheFile) {

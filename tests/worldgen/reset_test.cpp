@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/visit_lock.h"
+#include "support/game_dir.h"
 #include "support/test_env.h"
 #include "universe_invariants.h"
 #include "worldgen/command.h"
@@ -217,6 +218,62 @@ TEST(GameReset, FullDiskLeavesTheOldGameWhole) {
   after.erase("Vt4471.Lck");
   EXPECT_EQ(after, before);
   EXPECT_FALSE(t.exists(kStagingDir));
+}
+
+// Worldgen killed at any moment of moving the new universe in: what the next start finds is finished,
+// so the directory holds the new universe whole (the old one stays whole when it dies before that).
+class DiesAtRename : public ForwardingEnv {
+ public:
+  DiesAtRename(Env* e, int survives) : ForwardingEnv(e), left_(survives) {}
+  Status renameFile(std::string_view from, std::string_view to) override {
+    if (left_-- <= 0) return Status::error(kDiskWriteError, "rename", from);
+    return ForwardingEnv::renameFile(from, to);
+  }
+
+ private:
+  int left_;
+};
+
+TEST(GameReset, KilledWhileMovingTheUniverseInIsFinishedAtTheNextStart) {
+  std::string reference = testing::makeTempDir("vt4471-reference");
+  ASSERT_EQ(testing::runProgram(kWorldgen, {"--seed", "5", "Pat"}, reference).exitCode, kExitOk);
+  const int files = static_cast<int>(universeFileNames().size());
+  for (int renames = 0; renames < files; ++renames) {
+    testing::TestEnv t;
+    ASSERT_EQ(worldgen(t).exitCode, kExitOk);
+    playSomeGame(t);
+    DiesAtRename dies(&t, renames);
+    setEnv(&dies);
+    Options o;
+    o.seed = 5;
+    std::ostringstream out, err;
+    EXPECT_EQ(runWorldgen(o, out, err), kExitIoError);
+    setEnv(&t);
+    EXPECT_TRUE(resetInterrupted()) << renames;
+    ASSERT_TRUE(finishInterruptedReset().ok()) << renames;
+    EXPECT_FALSE(resetInterrupted());
+    EXPECT_FALSE(t.exists(kStagingDir)) << renames;
+    for (const std::string& name : universeFileNames())
+      if (name != "Galaxies.dta")  // its first line names the day and the sysop
+        EXPECT_EQ(t.readFile(name), testing::readFileBytes(reference + "/" + name)) << name << " after " << renames;
+    for (const char* gone : {"Player.dta", "Vt4471.Nws", "Ship.del", "Mine.tmp"}) EXPECT_FALSE(t.exists(gone)) << gone;
+    for (const std::string& k : kKept) EXPECT_EQ(t.readFile(k), "kept " + k + "\r\n") << k;
+  }
+  testing::removeTree(reference);
+}
+
+TEST(GameReset, StagingLeftByAWorldgenKilledBeforeItWasCompleteIsRemoved) {
+  testing::TestEnv t;
+  ASSERT_EQ(worldgen(t).exitCode, kExitOk);
+  std::string map = t.readFile("Galaxy.dta");
+  std::filesystem::create_directory(t.path(kStagingDir));
+  t.writeFile(std::string(kStagingDir) + "/Galaxy.dta", "half");
+  EXPECT_FALSE(resetInterrupted());
+  EXPECT_TRUE(finishInterruptedReset().ok());
+  EXPECT_EQ(t.readFile("Galaxy.dta"), map);  // an unfinished staging never replaces anything
+  ASSERT_EQ(worldgen(t, {"--seed", "3", "Pat"}).exitCode, kExitOk);
+  EXPECT_FALSE(t.exists(kStagingDir));
+  expectSoundUniverse();
 }
 
 TEST(WorldgenCommandLine, BadInputIsRefusedBeforeTouchingTheDirectory) {

@@ -1,0 +1,79 @@
+#include "platform/slot_lock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/env.h"
+
+namespace vt {
+
+namespace {
+
+int openLockFile(const std::string& name, int* err) {
+  std::string path = env().resolve(name);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  *err = fd < 0 ? errno : 0;
+  return fd;
+}
+
+struct flock slotRange(short type, int slot) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = slot;
+  fl.l_len = 1;
+  return fl;
+}
+
+}  // namespace
+
+SlotLock& SlotLock::operator=(SlotLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = other.fd_;
+    slot_ = other.slot_;
+    other.fd_ = -1;
+    other.slot_ = 0;
+  }
+  return *this;
+}
+
+void SlotLock::release() {
+  if (fd_ >= 0) ::close(fd_);  // the only descriptor of its open file description: the lock goes with it
+  fd_ = -1;
+  slot_ = 0;
+}
+
+Status tryHoldSlotLock(const std::string& lockFile, int slot, SlotLock* lock) {
+  lock->release();
+  int err = 0;
+  int fd = openLockFile(lockFile, &err);
+  if (fd < 0) return Status::fromErrno(err, "open", lockFile);
+  struct flock fl = slotRange(F_WRLCK, slot);
+  int rc;
+  do rc = ::fcntl(fd, F_OFD_SETLK, &fl);
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    err = errno;
+    ::close(fd);
+    if (err == EAGAIN || err == EACCES) return Status::error(kAccessDenied, "lock", lockFile);
+    return Status::fromErrno(err, "lock", lockFile);
+  }
+  lock->fd_ = fd;
+  lock->slot_ = slot;
+  return {};
+}
+
+bool isSlotLockHeld(const std::string& lockFile, int slot) {
+  int err = 0;
+  int fd = openLockFile(lockFile, &err);
+  if (fd < 0) return false;
+  struct flock fl = slotRange(F_WRLCK, slot);
+  bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
+
+}  // namespace vt
