@@ -142,8 +142,8 @@ TEST_F(SetupSession, InstallResetConfigureAndRun) {
   // Run: the game on SETUP's terminal for the sysop (node 1's "Pat Sysop"), then SETUP's screen again.
   ASSERT_TRUE(expect(t, " Run Vantra"));
   // The error box's last row is the background again: the menu screen is whole.
-  ASSERT_TRUE(t.waitFor([](const VtermScreen& s) { return s.row(16) == std::string(80, '\x91'); }))
-      << t.screenText();  // U+2591, light shade
+  ASSERT_TRUE(t.waitFor([](const VtermScreen& s) { return s.row(16) == std::string(80, '\xB0'); }))
+      << t.screenText();  // the light shade, CP437 176
   std::vector<std::string> before = rows(t);
   t.type("R");
   ASSERT_TRUE(expect(t, "Who is Requesting a Starship ?"));
