@@ -1,26 +1,15 @@
-// The small dialogs every ship and holdings menu shares: the yes/no/quit question of a paged listing,
-// the item chooser, the item listing in three columns and the report title.
+// The small dialogs every ship and holdings menu shares (with the yes/no/quit question and the item
+// chooser of choose_item.h): the item listing in three columns and the report title.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "door/door_context.h"
+#include "ship/choose_item.h"  // askContinue, chooseItem
 #include "store/game_tables.h"
 
 namespace vt {
-
-struct ContinueAnswer {
-  bool yes = false;
-  bool quit = false;
-};
-// " [Y,n,q] ": Enter or Y is yes, N no, any other letter or digit quit. No when the caller is gone.
-ContinueAnswer askContinue(DoorContext& ctx);
-
-// Offers, in item order, each allowed item with a count above 0 that was not traded in this minute;
-// returns the first one accepted, or 0 (a "q", or nothing left to offer). Automatic: the first such
-// item without asking.
-int chooseItem(std::string_view verb, const ItemArray& counts, ItemSet allowed, bool automatic, DoorContext& ctx);
 
 // From the cursor's row: each item of the set with a count above 0, five to a column (columns 1, 27
 // and 54), name padded to 19 in its colour, count right-aligned in 5.
