@@ -135,6 +135,8 @@ class MoneyAndSociety : public ::testing::Test {
     changePlayers([&](PlayerTable& t) { t[slot].LastPlayed = "01/01/26"; });
     ScriptedCaller c(ScriptedCaller::Line::StdioPty);
     arrive(c, args);
+    EXPECT_TRUE(expect(c, "Searching For Your Planets"));
+    c.type("\r");  // the key the daily arrival waits for
     if (!c.waitFor([](const testing::VtermScreen& s) {
           return s.text().find("End Of Messages.") != std::string::npos ||
                  s.text().find("No Messages Received.") != std::string::npos;

@@ -305,7 +305,9 @@ TEST_F(VisitJourney, FirstVisitOfANewDayShowsMessagesAndTheDailyLog) {
   c.type("\r");
   ASSERT_TRUE(c.waitFor("Would You Like to Use ANSI SOUND??"));
   c.type("n");
-  // The daily arrival is not built yet; then the messages, the log and the news.
+  // The daily arrival waits for a key once the planets are walked; then the messages, the log and the news.
+  ASSERT_TRUE(c.waitFor("Searching For Your Planets"));
+  c.type("\r");
   ASSERT_TRUE(c.waitFor("Posted this Universal Message on"));
   EXPECT_TRUE(c.waitFor("Welcome to the frontier"));
   ASSERT_TRUE(c.waitFor("End Of Messages."));

@@ -206,8 +206,8 @@ TEST_F(SelfDestruct, AtZeroThePlayerLeavesTheUniverse) {
   EXPECT_TRUE(isRecordNoFreed(ObjectKind::Ship, 1));
   ObjectRecord planet;
   readObjectRecord(ObjectKind::Planet, 11, planet);
-  EXPECT_GE(planet.Owner, 0);
-  EXPECT_LE(planet.Owner, 5);
+  EXPECT_LE(planet.Owner, 0);  // nobody or a computer race, never another player
+  EXPECT_GE(planet.Owner, owner::kFerrengi);
   GalaxyMap g3;
   readGalaxy(3, g3);
   EXPECT_EQ(g3.at(7, 1).Owner, planet.Owner);
