@@ -81,21 +81,22 @@ void succeed(uint16_t sent, double force, DoorContext& ctx) {
   writeLine("\x1b[0;1;37mYou Lost " + std::to_string(lost) + " Storm Troopers.", ctx);
   writeLine("\x1b[0;1;37mYou Now Have Control of this " + viewedKindName() + ".", ctx);
   shipView().attitude = 0;
-  appendNews(st.player.PlayerNo, oldOwner, oldOwner < owner::kCardassians ? 8 : 1, toInt(kind), st.player.Galaxy);
   pressAnyKey(15, ctx);
-  if (kind == ObjectKind::Ship) {
-    const CaptainFate fate = takeCaptain(oldOwner, st.object.RecordNo, true);
-    if (fate.aboard) {
-      noticeLine(10, "You Recovered " + formatThousands(static_cast<double>(fate.share)) + " Credits From " + fate.name, ctx);
-      showCredits(ctx);
-    } else if (fate.player) {
-      noticeLine(14, fate.name + " Was Not Found On Board.", ctx);
-    }
-    pauseMs(500, ctx);
-  }
   st.ship.Items[kTroopers] = static_cast<uint16_t>(std::max<long long>(st.ship.Items[kTroopers] - lost, 0));
   refreshStatusField(kTroopers, ctx);
-  takeOverObject(ctx);
+  const int32_t shipNo = st.object.RecordNo;
+  // The captain loses his ship only when this node's capture reached the file first.
+  if (!takeOverObject(ctx)) return;
+  appendNews(st.player.PlayerNo, oldOwner, oldOwner < owner::kCardassians ? 8 : 1, toInt(kind), st.player.Galaxy);
+  if (kind != ObjectKind::Ship) return;
+  const CaptainFate fate = takeCaptain(oldOwner, shipNo, true);
+  if (fate.aboard) {
+    noticeLine(10, "You Recovered " + formatThousands(static_cast<double>(fate.share)) + " Credits From " + fate.name, ctx);
+    showCredits(ctx);
+  } else if (fate.player) {
+    noticeLine(14, fate.name + " Was Not Found On Board.", ctx);
+  }
+  pauseMs(500, ctx);
 }
 
 void fail(uint16_t sent, DoorContext& ctx) {

@@ -96,14 +96,20 @@ void sendAssassin(DoorContext& ctx) {
   writeLine("\x1b[32mYour Assassin Was Successful !!", ctx);
   writeLine("\x1b[0;1;37mYou Now Have Control of this " + viewedKindName() + ".", ctx);
   shipView().attitude = 0;
-  if (oldOwner < owner::kCardassians) appendNews(st.player.PlayerNo, oldOwner, 8, toInt(kind), st.player.Galaxy);
-  // Only the success reaches the news: the "failed" entry that would follow a dead captain is left out.
-  appendNews(st.player.PlayerNo, oldOwner, 4, toInt(kind), st.player.Galaxy);
-  if (kind == ObjectKind::Ship) {
-    const CaptainFate fate = takeCaptain(oldOwner, t.RecordNo, false);
-    if (fate.aboard) writeLine("\x1b[0;1;31mYour Assassin Killed " + fate.name, ctx);
+  const int32_t shipNo = t.RecordNo;
+  const bool taken = takeOverObject(ctx);
+  if (taken) {
+    if (oldOwner < owner::kCardassians) appendNews(st.player.PlayerNo, oldOwner, 8, toInt(kind), st.player.Galaxy);
+    // Only the success reaches the news: the "failed" entry that would follow a dead captain is left out.
+    appendNews(st.player.PlayerNo, oldOwner, 4, toInt(kind), st.player.Galaxy);
   }
-  takeOverObject(ctx);
+  if (taken && kind == ObjectKind::Ship) {
+    const CaptainFate fate = takeCaptain(oldOwner, shipNo, false);
+    if (fate.aboard) {
+      gotoXY(1, 21, ctx);
+      writeLine("\x1b[0;1;31mYour Assassin Killed " + fate.name, ctx);
+    }
+  }
   pressAnyKey(15, ctx);
 }
 

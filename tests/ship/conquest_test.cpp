@@ -155,6 +155,7 @@ TEST_F(Conquest, ATargetAnotherNodeTookMeanwhileIsNotWrittenBack) {
   conquerObject(ctx);
   EXPECT_TRUE(said("Sensors Report the Target is No Longer There."));
   EXPECT_EQ(onDisk(ObjectKind::Port, 2).Owner, 3);
+  EXPECT_TRUE(news().empty());  // no story of a conquest that did not happen
 }
 
 TEST_F(Conquest, TheAssassinOfARegularIsAlwaysCaught) {
