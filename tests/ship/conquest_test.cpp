@@ -158,6 +158,20 @@ TEST_F(Conquest, ATargetAnotherNodeTookMeanwhileIsNotWrittenBack) {
   EXPECT_TRUE(news().empty());  // no story of a conquest that did not happen
 }
 
+TEST_F(Conquest, AHangUpInTheBattleEndsItAndSavesTheStateReached) {
+  ahead(ObjectKind::Starbase, owner::kKlingons, 300);
+  stock(ItemKind::StormTroopers) = 200;
+  keys("200\r");
+  link.waiter.after(1500, [&] { link.callerHangsUp(); });
+  conquerObject(ctx);
+  // The outcome is decided by the force left when the caller went, and written once.
+  const ObjectRecord after = onDisk(ObjectKind::Starbase, 2);
+  EXPECT_EQ(after.item(ItemKind::Guards), storeState().object.item(ItemKind::Guards));
+  if (after.Owner == 1) EXPECT_GT(stock(ItemKind::StormTroopers), 0);
+  else EXPECT_EQ(after.Items[24], 1);
+  EXPECT_LT(stock(ItemKind::StormTroopers), 200);
+}
+
 TEST_F(Conquest, TheAssassinOfARegularIsAlwaysCaught) {
   ahead(ObjectKind::Starbase, owner::kKlingons, 0, 8, 2, /*lastOneHere=*/1);
   stock(ItemKind::Assassins) = 2;
