@@ -5,7 +5,13 @@
 #include "door/output.h"
 #include "door/text_format.h"
 #include "console/menu_entry.h"
-#include "shell/pending_parts.h"
+#include "door/wait_hooks.h"
+#include "shell/visit_hooks.h"
+#include "ship/computer_menu.h"
+#include "ship/navigation.h"
+#include "ship/sector_display.h"
+#include "ship/ship_view.h"
+#include "ship/weapons_menu.h"
 
 namespace vt {
 

@@ -12,7 +12,5 @@ void resetShipLinks() { g_links = ShipLinks{}; }
 char planetMenuLoop(bool, bool, DoorContext&) { return 0; }
 char portMenuLoop(bool, bool, DoorContext&) { return 0; }
 char starbaseMenuLoop(bool, bool, DoorContext&) { return 0; }
-void conquerObject(DoorContext&) {}
-void useItem(DoorContext&) {}
 
 }  // namespace vt

@@ -23,6 +23,8 @@ void resetShipLinks();
 char planetMenuLoop(bool friendly, bool hasAlliance, DoorContext& ctx);
 char portMenuLoop(bool friendly, bool hasAlliance, DoorContext& ctx);
 char starbaseMenuLoop(bool friendly, bool hasAlliance, DoorContext& ctx);
+// Conquest with storm troopers (conquest.cpp) and the use of a special item (use_item.cpp); both end
+// with the navigation menu redrawn.
 void conquerObject(DoorContext& ctx);
 void useItem(DoorContext& ctx);
 
