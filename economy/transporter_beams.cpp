@@ -12,7 +12,7 @@
 #include "economy/transporter_settings.h"
 #include "platform/env.h"
 #include "ship/background_events.h"
-#include "ship/choose_item.h"
+#include "ship/item_dialogs.h"
 #include "ship/combat.h"
 #include "ship/ship_view.h"
 #include "store/news.h"

@@ -11,7 +11,7 @@
 #include "door/text_format.h"
 #include "economy/build_holding.h"
 #include "platform/env.h"
-#include "ship/choose_item.h"
+#include "ship/item_dialogs.h"
 #include "ship/combat.h"
 #include "ship/navigation.h"
 #include "ship/sector_display.h"
