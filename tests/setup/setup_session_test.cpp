@@ -69,8 +69,6 @@ TEST_F(SetupSession, InstallResetConfigureAndRun) {
   t.type(game + "\r");
   ASSERT_TRUE(expect(t, "Directory Created..."));
   ASSERT_TRUE(answer(t, "Installation Begins"));
-  // The surface pictures are not shipped yet: each one missing is reported and skipped.
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(answer(t, " File Not Found "));
   ASSERT_TRUE(answer(t, "Installation Complete"));
   ASSERT_TRUE(answer(t, "Select Configuration Next"));
   for (std::string f : {"Vt4471", "VtEvent", "Worldgen", "SETUP", "Vt4471.EMU", "Vt4471.CFG", "UFP.Ans", "BlowUp.Ans"})
@@ -168,10 +166,12 @@ TEST_F(SetupSession, InstallResetConfigureAndRun) {
 }
 
 TEST_F(SetupSession, TooManyMissingFilesAbortAndAMissingWorldgenIsNamed) {
-  // Three surface pictures are not shipped; two more missing make five.
+  // Five files missing: each is reported, and the fifth stops the installation.
   fs::remove(dist + "/Ship.ans");
   fs::remove(dist + "/UFP.Ans");
   fs::remove(dist + "/Worldgen");
+  fs::remove(dist + "/PlnSurf.ans");
+  fs::remove(dist + "/StrbSurf.ans");
   std::string game = root + "/game";
   SetupTerminal t;
   t.start(dist);
