@@ -174,7 +174,12 @@ TEST_P(PromptRun, LineNoiseThenSighupAndSigtermEndTheVisitCleanly) {
   caller.type("s\r", 60);
   ASSERT_TRUE(caller.waitForText("Name:"));
   std::string noise;
-  for (int i = 0; i < 3000; ++i) noise.push_back(static_cast<char>((i * 7919 + 13) & 0xFF));
+  // No line ends: typed-ahead keys now reach the next prompts, and the noise must not finish the
+  // visit's prompts before the signals arrive.
+  for (int i = 0; i < 3000; ++i) {
+    const char c = static_cast<char>((i * 7919 + 13) & 0xFF);
+    if (c != '\r' && c != '\n') noise.push_back(c);
+  }
   caller.send(noise);
   caller.signal(SIGHUP);
   caller.signal(SIGTERM);
