@@ -33,8 +33,10 @@ class Visit {
   }
   ScriptedCaller caller{ScriptedCaller::Line::StdioPty};
 
+  // Generous: under sanitizers, beside the multi-node tests' many doors, a visit can be slow to draw.
+  static constexpr int kWaitMs = 60000;
   bool waitFor(std::string_view text) {
-    bool ok = caller.waitForText(text, 20000);
+    bool ok = caller.waitForText(text, kWaitMs);
     if (!ok) ADD_FAILURE() << "the caller never saw \"" << text << "\"; the screen:\n" << caller.screenText();
     return ok;
   }
@@ -43,7 +45,7 @@ class Visit {
     caller.type(keys);
   }
   // The index of the first of the texts the door sent since the last keys, -1 when none came in time.
-  int waitForOutput(const std::vector<std::string>& texts, int timeoutMs = 20000) {
+  int waitForOutput(const std::vector<std::string>& texts, int timeoutMs = kWaitMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (true) {
       std::string tr = caller.transcript();
@@ -66,7 +68,7 @@ class Visit {
     return -1;
   }
   std::string received() { return caller.transcript(); }
-  int waitExit() { return caller.waitForExit(20000); }
+  int waitExit() { return caller.waitForExit(kWaitMs); }
 
  private:
   std::size_t mark_ = 0;
