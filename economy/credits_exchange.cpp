@@ -10,6 +10,7 @@
 #include "door/output.h"
 #include "door/text_format.h"
 #include "platform/env.h"
+#include "platform/pause.h"
 #include "store/alliance_file.h"
 #include "store/money_moves.h"
 #include "store/store_state.h"
@@ -99,8 +100,7 @@ void reportTransfer(const ExchangeResult& r, DoorContext& ctx) {
   } else {
     writeLine("\x1b[0;1;31m" + r.refusal, ctx);
   }
-  linkFlush(ctx);  // seen for the second before the screen is drawn again
-  env().sleepMs(1000);
+  pauseMs(1000);  // seen for the second before the screen is drawn again
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "economy/transporter_menu.h"
 #include "economy/transporter_settings.h"
 #include "platform/env.h"
+#include "platform/pause.h"
 #include "ship/background_events.h"
 #include "ship/item_dialogs.h"
 #include "ship/combat.h"
@@ -114,12 +115,12 @@ void beamAnimation(int item, DoorContext& ctx) {
   playTune("\x1b[MFT128L32O1CL64A\x0e", ctx);
   setColour(itemColour(item), 0, ctx);
   writeText(std::string(16, '\xB0') + "\r", ctx);
-  pauseMs(100, ctx);
+  pauseMs(100);
   playTune("\x1b[MFT128L16O2C\x0e", ctx);
   writeText(std::string(16, '\xB1') + "\r", ctx);
-  pauseMs(50, ctx);
+  pauseMs(50);
   writeText(std::string(16, '\xB2') + "\r", ctx);
-  pauseMs(50, ctx);
+  pauseMs(50);
   playTune("\x1b[MFT128L16O1D\x0e", ctx);
   writeText("\x1b[0;1;37m" + std::string(16, '\xB1') + "\x1b[33m --> ", ctx);
 }

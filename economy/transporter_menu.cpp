@@ -14,6 +14,7 @@
 #include "economy/credits_exchange.h"
 #include "economy/shipyard.h"
 #include "platform/env.h"
+#include "platform/pause.h"
 #include "shell/shell_state.h"
 #include "ship/combat.h"
 #include "ship/item_dialogs.h"
@@ -87,7 +88,7 @@ void swapShips(DoorContext& ctx) {
   beamAnimation(1, ctx);
   saveCurrentShip();
   putShipOnMap();
-  pauseMs(50, ctx);
+  pauseMs(50);
   writeLine("\x1b[32mBeam Down Successful.  You Are There !!!", ctx);
   pressAnyKey(15, ctx);
   shipView().lastAlert = AlertLevel::Unknown;
@@ -124,7 +125,7 @@ void recruit(DoorContext& ctx) {
   h.Items[kCrew] = static_cast<uint16_t>(h.Items[kCrew] - q);
   h.Items[kTroopers] = addBounded(h.Items[kTroopers], static_cast<double>(q));
   writeText("\r\nTransaction Complete.", ctx);
-  pauseMs(1000, ctx);
+  pauseMs(1000);
   if (!saveCurrentObject()) errorLine("Sensors Report the Target is No Longer There.", ctx);
   showCredits(ctx);
 }

@@ -8,6 +8,7 @@
 #include "door/output.h"
 #include "door/text_format.h"
 #include "platform/env.h"
+#include "platform/pause.h"
 #include "platform/local_screen.h"
 #include "shell/shell_state.h"
 #include "ship/combat.h"
@@ -115,18 +116,18 @@ void hitAnimation(DoorContext& ctx) {
   const int code = shipView().viewed.code;
   const int column = (code == 1 || code == 7) ? 8 : (code == 3 || code == 9) ? 16 : 12;
   const HitPair a = drawHitPair(column, 0, 11, 9, 220, ctx);
-  pauseMs(50, ctx);
+  pauseMs(50);
   const HitPair b = drawHitPair(column, 1, 10, 9, 223, ctx);
-  pauseMs(50, ctx);
+  pauseMs(50);
   restorePair(a, ctx);
-  pauseMs(50, ctx);
+  pauseMs(50);
   const HitPair c = drawHitPair(column, 2, 9, 10, 219, ctx);
-  pauseMs(50, ctx);
+  pauseMs(50);
   restorePair(b, ctx);
-  pauseMs(50, ctx);
+  pauseMs(50);
   const HitPair d = drawHitPair(column, 3, 8, 11, 219, ctx);
   restorePair(c, ctx);
-  pauseMs(50, ctx);
+  pauseMs(50);
   restorePair(d, ctx);
   ShipView& v = shipView();
   if (v.attitude > -100) {

@@ -10,6 +10,7 @@
 #include "door/output.h"
 #include "door/text_format.h"
 #include "platform/env.h"
+#include "platform/pause.h"
 #include "ship/sector_display.h"
 #include "ship/ship_view.h"
 #include "store/galaxy_map.h"
@@ -231,41 +232,46 @@ void salvage(OwnerCode victimNo, int32_t recordNo, DoorContext& ctx) {
 
 int powerLevel(uint16_t quantity) { return std::min(quantity / 1000 + 1, 9); }
 
-void pauseMs(int ms, DoorContext& ctx) {
-  linkFlush(ctx);
-  env().sleepMs(ms);
-}
-
 void playMusic(std::string_view music, DoorContext& ctx) { playTune("\x1b[M" + std::string(music) + "\x0e", ctx); }
 
-void phasorAnimation(DoorContext& ctx) {
-  setColour(12, 0, ctx);
-  pairAt(11, 4, 32, "/", "\\", ctx);
-  playMusic("FT128L64O5E", ctx);
-  pauseMs(20, ctx);
-  pairAt(10, 8, 28, "/", "\\", ctx);
+namespace {
+// A shot crosses the viewscreen in three steps toward the target, each drawn as a pair of glyphs on
+// both sides; phasors and photons differ only in glyphs, colour, tunes and timing.
+struct ShotFrames {
+  int colour;
+  const char* nearLeft;
+  const char* nearRight;
+  const char* midLeft;
+  const char* midRight;
+  const char* farLeft;
+  const char* farRight;
+  const char* launchTune;
+  const char* hitTune;
+  int launchMs, travelMs, hitMs;
+};
+
+void shotAnimation(const ShotFrames& f, DoorContext& ctx) {
+  setColour(f.colour, 0, ctx);
+  pairAt(11, 4, 32, f.nearLeft, f.nearRight, ctx);
+  playMusic(f.launchTune, ctx);
+  pauseMs(f.launchMs);
+  pairAt(10, 8, 28, f.midLeft, f.midRight, ctx);
   pairAt(11, 4, 32, " ", " ", ctx);
-  pairAt(9, 13, 24, "/", "\\", ctx);
-  pauseMs(20, ctx);
+  pairAt(9, 13, 24, f.farLeft, f.farRight, ctx);
+  pauseMs(f.travelMs);
   pairAt(10, 8, 28, " ", " ", ctx);
-  playMusic("FT128L64O5F", ctx);
-  pauseMs(20, ctx);
+  playMusic(f.hitTune, ctx);
+  pauseMs(f.hitMs);
   pairAt(9, 13, 24, " ", " ", ctx);
+}
+}  // namespace
+
+void phasorAnimation(DoorContext& ctx) {
+  shotAnimation({12, "/", "\\", "/", "\\", "/", "\\", "FT128L64O5E", "FT128L64O5F", 20, 20, 20}, ctx);
 }
 
 void photonAnimation(DoorContext& ctx) {
-  setColour(15, 0, ctx);
-  pairAt(11, 4, 32, "O", "O", ctx);
-  playMusic("FT128L64O3CDE", ctx);
-  pauseMs(30, ctx);
-  pairAt(10, 8, 28, "o", "o", ctx);
-  pairAt(11, 4, 32, " ", " ", ctx);
-  pairAt(9, 13, 24, "\xEC", "\xEC", ctx);
-  pauseMs(50, ctx);
-  pairAt(10, 8, 28, " ", " ", ctx);
-  playMusic("FT128L64O4CF", ctx);
-  pauseMs(50, ctx);
-  pairAt(9, 13, 24, " ", " ", ctx);
+  shotAnimation({15, "O", "O", "o", "o", "\xEC", "\xEC", "FT128L64O3CDE", "FT128L64O4CF", 30, 50, 50}, ctx);
 }
 
 // The frame's eight corner and side characters, from column 3 row 6 (the right side 29 columns on).

@@ -33,8 +33,6 @@ void clearLockFrame(DoorContext& ctx);
 void phasorAnimation(DoorContext& ctx);
 void photonAnimation(DoorContext& ctx);
 
-// Pauses for an animation or a countdown: what was sent so far reaches the caller first.
-void pauseMs(int ms, DoorContext& ctx);
 // An ANSI music string as the game sends it.
 void playMusic(std::string_view music, DoorContext& ctx);
 

@@ -9,6 +9,7 @@
 #include "door/output.h"
 #include "door/text_format.h"
 #include "platform/env.h"
+#include "platform/pause.h"
 #include "ship/combat.h"
 #include "ship/ship_links.h"
 #include "ship/ship_view.h"
@@ -34,12 +35,12 @@ void fireAndBlast(DoorContext& ctx) {
   writeText("\x1b[33m\rFire !!! \x1b[0;1;37m", ctx);
   for (int i = 0; i < 20; ++i) {
     writeText("\b --\b", ctx);
-    pauseMs(5, ctx);
+    pauseMs(5);
   }
-  pauseMs(ctx.isLocal ? 100 : 50, ctx);
+  pauseMs(ctx.isLocal ? 100 : 50);
   writeText("\x1b[0;1;31m\b   Blast !!!  ", ctx);
   playMusic("FT128L16O1CL64A", ctx);
-  pauseMs(100, ctx);
+  pauseMs(100);
 }
 
 // The force after the handicaps of a defended port or starbase and the even chance of a bad landing.
@@ -96,7 +97,7 @@ void succeed(uint16_t sent, double force, DoorContext& ctx) {
   } else if (fate.player) {
     noticeLine(14, fate.name + " Was Not Found On Board.", ctx);
   }
-  pauseMs(500, ctx);
+  pauseMs(500);
 }
 
 void fail(uint16_t sent, DoorContext& ctx) {

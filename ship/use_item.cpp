@@ -11,6 +11,7 @@
 #include "door/text_format.h"
 #include "economy/build_holding.h"
 #include "platform/env.h"
+#include "platform/pause.h"
 #include "ship/item_dialogs.h"
 #include "ship/combat.h"
 #include "ship/navigation.h"
@@ -50,7 +51,7 @@ bool walkPast(uint16_t troopers, DoorContext& ctx) {
     if (!survives) return false;
     if (i % 5 == 0) writeText(".", ctx);
     if (i % 200 == 0) writeText("\r" + std::string(37, ' ') + "\r", ctx);
-    pauseMs(100, ctx);
+    pauseMs(100);
   }
   return present(ctx);
 }
@@ -79,7 +80,7 @@ void sendAssassin(DoorContext& ctx) {
   writeLine("\x1b[36mHe Will Have to Avoid \x1b[0;1;37m" + std::to_string(t.Items[kTroopers]) + "\x1b[0;1;31m" +
                 " Storm Troopers.",
             ctx);
-  pauseMs(500, ctx);
+  pauseMs(500);
   const bool holding = kind == ObjectKind::Port || kind == ObjectKind::Starbase;
   const bool caughtAtOnce = (holding && draw(800) < t.Items[kRevenue]) ||
                             t.Items[kLastOneHere] == st.player.PlayerNo || draw(10) == 0;
