@@ -57,11 +57,12 @@ Status readTable(File& f, PlayerTable& t, std::string* tail) {
   return {};
 }
 
-// The count of Player.cnt; a missing file is 0, a damaged one the highest slot in use.
+// The count of Player.cnt, never below the highest slot in use: the count is written after the table,
+// so a full disk or a kill between the two leaves a table whose count file is missing, damaged or behind.
 uint8_t readCount(const PlayerTable& t) {
   std::string text;
   std::unique_ptr<File> f;
-  if (!env().fileExists(kCountFile)) return 0;
+  if (!env().fileExists(kCountFile)) return static_cast<uint8_t>(highestSlotInUse(t));
   Status s = env().openFile(kCountFile, {.lock = LockMode::Shared}, &f);
   if (s.ok()) {
     uint64_t size = 0;
@@ -89,6 +90,17 @@ uint8_t readCount(const PlayerTable& t) {
   return static_cast<uint8_t>(std::max(std::min(value, kPlayerSlots), highestSlotInUse(t)));
 }
 
+// Whether Player.dta holds a table. The file is only ever written whole, by temporary file and rename,
+// except by its very first open, which makes it empty under its lock: an empty file is one whose
+// making was cut short (a kill, a hang-up at the first login of a new game), the same as no file.
+bool playerFileMade() {
+  if (!env().fileExists(kPlayerFile)) return false;
+  std::unique_ptr<File> f;
+  uint64_t size = 0;
+  if (!env().openFile(kPlayerFile, {.lock = LockMode::None}, &f).ok() || !f->size(&size).ok()) return true;
+  return size > 0;
+}
+
 std::string encodeTable(const PlayerTable& t) {
   std::string out(kPlayerFileSize, '\0');
   encodePlayerTable(t, reinterpret_cast<uint8_t*>(out.data()));
@@ -103,7 +115,7 @@ std::string encodeTable(const PlayerTable& t) {
 Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& count)>& change, bool creating,
                          PlayerTable* written, bool* tableWritten) {
   *tableWritten = false;
-  bool existed = env().fileExists(kPlayerFile);
+  bool existed = playerFileMade();
   std::unique_ptr<File> f;
   OpenOptions o{.write = true, .create = true, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive};
   if (Status s = env().openFile(kPlayerFile, o, &f); !s) return s;
@@ -111,7 +123,7 @@ Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& co
   std::string tail;
   uint64_t size = 0;
   if (Status s = f->size(&size); !s) return s;
-  // A file that was not there a moment ago is empty because this open made it.
+  // A file that was not there (or empty) a moment ago is empty because this open made it.
   if (size > 0 || (!creating && existed)) {
     if (Status s = readTable(*f, disk, &tail); !s) return s;
   }
@@ -214,7 +226,7 @@ void resetPlayerRecord(PlayerRecord& r) {
 bool loadPlayers() {
   StoreState& st = storeState();
   reportPending("I/O error...#4.5");
-  bool existed = env().fileExists(kPlayerFile);
+  bool existed = playerFileMade();
   if (existed) {
     std::unique_ptr<File> f;
     Status s = env().openFile(kPlayerFile, {.lock = LockMode::Shared}, &f);

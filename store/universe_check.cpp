@@ -43,7 +43,8 @@ bool universeIsPlayable(std::string* why) {
       *why = "Player.dta cannot be read.";
       return false;
     }
-    if (size < kPlayerFileSize) {
+    // An empty file is a first login's making of it cut short: the game starts with no players.
+    if (size > 0 && size < kPlayerFileSize) {
       *why = "Player.dta has " + std::to_string(size) + " bytes, the player file has " +
              std::to_string(kPlayerFileSize) + " (restore it from a backup, or remove it to start with no players).";
       return false;

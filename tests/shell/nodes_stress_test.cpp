@@ -117,14 +117,16 @@ constexpr const char* kElsewhere = "already playing Vantra 4471 on another node"
 constexpr const char* kClosed = "closed for maintenance";
 
 // The script of one caller: login (a new player names himself and his ship), the main menu, aboard a
-// few moves, out of the ship, and back to the BBS. Returns when the door has ended.
-void playVisit(const std::string& dir, const std::string& first, const std::string& last, Fault fault, int cutAt,
+// few moves, out of the ship, and back to the BBS. Returns when the door has ended: what kept the visit
+// from its end, or "" when it got there.
+std::string playVisit(const std::string& dir, const std::string& first, const std::string& last, Fault fault, int cutAt,
                std::mt19937& rnd, Tally& tally) {
   ScriptedCaller c(ScriptedCaller::Line::StdioPipes);
   c.start(dir, {"/STDIO", first, last});
   ++tally.sessions;
   Visit v(c, fault, cutAt, rnd, tally);
   std::string who = first + " " + last;
+  std::string outcome;
   auto ended = [&](int code) {
     int exit = c.waitForExit(30000);
     if (tally.fullDisk && exit == 101) {
@@ -132,9 +134,12 @@ void playVisit(const std::string& dir, const std::string& first, const std::stri
       if (!v.cut() && !c.sees(kSaveFailed)) tally.note(who + ": the door stopped on a refused write without telling the caller");
     }
     else if (!v.cut() && exit != code) tally.note(who + ": the door ended with " + std::to_string(exit));
+    if (code != 0 && outcome.empty()) outcome = "cut";
+    return outcome;
   };
   auto unexpected = [&](const char* where) {
     std::string screen = c.screenText();
+    outcome = std::string(where) + "; the screen:\n" + screen;
     if (screen.find(kSaveFailed) != std::string::npos) {
       ++tally.saveFailures;
     } else if (!v.cut()) {
@@ -142,6 +147,7 @@ void playVisit(const std::string& dir, const std::string& first, const std::stri
     }
     c.hangUp();
     c.waitForExit(30000);
+    return outcome;
   };
 
   if (!v.step()) return ended(-1);
@@ -149,10 +155,12 @@ void playVisit(const std::string& dir, const std::string& first, const std::stri
                                  kClosed, "What Will You Name Your Ship ?"});
   if (first_screen == 2) {
     ++tally.refusedSecond;
+    outcome = "refused as playing on another node";
     return ended(0);
   }
   if (first_screen == 3) {
     ++tally.closed;
+    outcome = "closed for maintenance";
     return ended(0);
   }
   if (first_screen < 0) return unexpected("no login");
@@ -171,10 +179,12 @@ void playVisit(const std::string& dir, const std::string& first, const std::stri
     int seat = v.waitAny({"Would You Like to Use ANSI SOUND??", kElsewhere, kSaveFailed, "this game is full"});
     if (seat == 1) {
       ++tally.refusedSecond;
+      outcome = "refused as playing on another node";
       return ended(0);
     }
     if (seat == 2) {
       ++tally.saveFailures;
+      outcome = "seat not saved";
       return ended(0);
     }
     if (seat != 0) return unexpected("no seat");
@@ -199,12 +209,15 @@ void playVisit(const std::string& dir, const std::string& first, const std::stri
   c.type("Y");
   if (!v.step()) return ended(-1);
   if (!testing::toMainMenu(c)) return unexpected("no main menu after the ship");
-  if (c.sees(kSaveFailed)) ++tally.saveFailures;
+  if (c.sees(kSaveFailed)) {
+    ++tally.saveFailures;
+    outcome = "save failed; the screen:\n" + c.screenText();
+  }
   c.type("Q");
   if (!v.step()) return ended(-1);
   if (v.waitAny({"Returning to"}) < 0) return unexpected("no return to the BBS");
   ++tally.finished;
-  ended(0);
+  return ended(0);
 }
 
 // `nodes` threads, each a node running visits one after another until `sessions` have been started.
@@ -238,7 +251,9 @@ void settle(const std::string& dir, Tally& tally) {
   for (const std::string& v : before.violations) ADD_FAILURE() << "before the last boardings: " << v;
   for (const std::string& name : testing::auditUniverse(dir, false).seatedNames) {
     auto blank = name.find(' ');
-    playVisit(dir, name.substr(0, blank), name.substr(blank + 1), Fault::None, 0, rnd, tally);
+    // The disk has room again and no other node runs: this visit must go all the way.
+    std::string outcome = playVisit(dir, name.substr(0, blank), name.substr(blank + 1), Fault::None, 0, rnd, tally);
+    if (!outcome.empty()) ADD_FAILURE() << name << "'s last boarding: " << outcome;
   }
 }
 
@@ -316,6 +331,13 @@ TEST(NodesStress, SmallFileSystemThatFillsUp) {
   tally.fullDisk = false;
   settle(dir, tally);
   expectSound(dir, tally, "full disk");
+  // VT_KEEP_FAILED=1 keeps the game directory of a failed run for a look (the tmpfs goes with the test).
+  if (::testing::Test::HasFailure() && setting("VT_KEEP_FAILED", 0)) {
+    std::string kept = testing::makeTempDir("vt4471-failed");
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      std::filesystem::copy(e.path(), kept + "/" + e.path().filename().string());
+    std::printf("the failed run's game directory: %s\n", kept.c_str());
+  }
   ::umount2(dir.c_str(), MNT_DETACH);
   testing::removeTree(dir);
 }

@@ -121,7 +121,7 @@ TEST_F(OneNodePerPlayer, DamagedUniverseIsClosedForMaintenance) {
     const char* file;
     std::size_t keep;
     const char* logged;
-  } cases[] = {{"Galaxy.dta", 600000, "Galaxy.dta has 600000 bytes"}, {"Player.dta", 0, "Player.dta has 0 bytes"}};
+  } cases[] = {{"Galaxy.dta", 600000, "Galaxy.dta has 600000 bytes"}, {"Player.dta", 4000, "Player.dta has 4000 bytes"}};
   for (const Case& k : cases) {
     std::string path = dir + "/" + k.file;
     bool existed = std::filesystem::exists(path);

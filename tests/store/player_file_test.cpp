@@ -149,9 +149,27 @@ TEST_F(Players, DamagedFilesGiveSafeDefaults) {
   // A table cut short is not written over: what is left of it stays for the sysop to restore.
   EXPECT_FALSE(purgeAndWritePlayers().ok());
   EXPECT_EQ(env.readFile("Player.dta"), cut);
+  // An empty file is the first load's making of it cut short (a kill at a new game's first login):
+  // the next load makes it afresh instead of closing the game.
   env.writeFile("Player.dta", "");
-  EXPECT_FALSE(purgeAndWritePlayers().ok());
-  EXPECT_EQ(env.readFile("Player.dta"), "");
+  EXPECT_FALSE(loadPlayers());
+  EXPECT_EQ(env.readFile("Player.dta").size(), kPlayerFileSize);
+  EXPECT_EQ(storeState().players[1].PlayerNo, 0);
+}
+
+TEST_F(Players, CountFileThatNeverFollowedTheTableHidesNoPlayer) {
+  PlayerTable t{};
+  t[1] = seated(1, "First");
+  t[3] = seated(3, "Third");
+  for (const char* count : {"", "0\r\n", "1\r\n"}) {
+    writeTable(t, 0);
+    if (*count) env.writeFile("Player.cnt", count);
+    else env.removeFile("Player.cnt");
+    resetStoreState();
+    EXPECT_TRUE(loadPlayers());
+    EXPECT_EQ(storeState().playerCount, 3) << "count file \"" << count << "\"";
+    EXPECT_TRUE(findPlayerByUserName("Third")) << "count file \"" << count << "\"";
+  }
 }
 
 TEST_F(Players, OversizedFileKeepsItsTail) {

@@ -24,7 +24,7 @@ TEST(UniverseCheck, RefusesWhatIsMissingOrCutShort) {
       {"mapTooLong", "Galaxy.dta", 1200083, "Galaxy.dta has 1200083 bytes"},
       {"noPorts", "Port.dta", -1, "Port.dta is missing"},
       {"noPlayersYet", "Player.dta", -1, ""},
-      {"emptyPlayerFile", "Player.dta", 0, "Player.dta has 0 bytes"},
+      {"playerFileMakingCutShort", "Player.dta", 0, ""},
       {"playerFileCut", "Player.dta", 9299, "Player.dta has 9299 bytes"},
       {"playerFileWithTail", "Player.dta", 9304, ""},
   };
