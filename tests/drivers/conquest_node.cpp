@@ -1,11 +1,11 @@
 // One node taking a port over, started by tests/ship/conquest_nodes_test.cpp:
 //
-//   conquest_node <dir> <playerNo> <portNo> <trigger>   loads the player and Port <portNo> as the object on
-//                                                      screen, writes <trigger>.<playerNo> when loaded,
-//                                                      waits for <trigger>, takes the port over and
-//                                                      prints "took 1" or "took 0" (another node first)
+//   conquest_node <dir> <playerNo> <recordNo> <trigger> [starbase]
+//       loads the player and Port <recordNo> (or Starbase) as the object on screen, writes
+//       <trigger>.<playerNo> when loaded, waits for <trigger>, takes the holding over and prints
+//       "took 1" or "took 0" (another node first)
 //
-// The port stands in galaxy 1, sector 1.
+// The holding stands in galaxy 1, sector 1.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<Env> posix = newPosixEnv(argv[1]);
   setEnv(posix.get());
   const int playerNo = std::atoi(argv[2]);
-  const int portNo = std::atoi(argv[3]);
+  const int recordNo = std::atoi(argv[3]);
   const std::string trigger = argv[4];
+  const ObjectKind kind = argc > 5 && std::string(argv[5]) == "starbase" ? ObjectKind::Starbase : ObjectKind::Port;
   loadPlayers();
   StoreState& st = storeState();
   if (playerNo < 1 || playerNo > kPlayerSlots || !findPlayerByUserName(st.players[playerNo].UserName.str())) return 3;
@@ -37,9 +38,9 @@ int main(int argc, char** argv) {
   ctx.isLocal = true;
   ctx.config.timeLimit = 600;
   readGalaxy(1, st.galaxy);
-  st.objectKind = ObjectKind::Port;
-  loadCurrentObject(portNo, ObjectKind::Port);
-  shipView().viewed = ViewedObject{true, ObjectKind::Port, 6, 8, 0};
+  st.objectKind = kind;
+  loadCurrentObject(recordNo, kind);
+  shipView().viewed = ViewedObject{true, kind, 6, 8, 0};
   std::FILE* ready = std::fopen((env().gameDir() + "/" + trigger + "." + std::to_string(playerNo)).c_str(), "w");
   if (ready) std::fclose(ready);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
