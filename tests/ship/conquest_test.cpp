@@ -201,6 +201,23 @@ TEST_F(Conquest, AnAssassinTakesAShipAndKillsItsCaptain) {
   EXPECT_EQ(lines[0].event, 4);
 }
 
+// A caller who goes while his assassin walks past a big garrison leaves him caught where he stands:
+// the walk of minutes ends at once and nothing changes hands.
+TEST_F(Conquest, AHangUpOnTheAssassinsWalkLeavesHimCaught) {
+  ahead(ObjectKind::Starbase, owner::kKlingons, 0, 3000);
+  stock(ItemKind::Assassins) = 2;
+  keys("Y");
+  link.waiter.after(2000, [&] { link.callerHangsUp(); });
+  const int64_t sent = link.env.monotonicMs();
+  useItem(ctx);
+  // He walked until the caller went, and no further: 3,000 steps of 100 ms had he walked on.
+  EXPECT_GE(link.env.monotonicMs() - sent, 2000);
+  EXPECT_LT(link.env.monotonicMs() - sent, 10000);
+  EXPECT_EQ(stock(ItemKind::Assassins), 1);
+  EXPECT_EQ(onDisk(ObjectKind::Starbase, 2).Owner, owner::kKlingons);
+  EXPECT_EQ(cellOwner(), owner::kKlingons);
+}
+
 TEST_F(Conquest, AnAssassinWithNothingOnScreenIsKept) {
   board();
   stock(ItemKind::Assassins) = 1;

@@ -114,6 +114,19 @@ TEST_F(Transporter, TheftFromAForeignPortIsCountedAndSometimesCaught) {
   }
 }
 
+// The caller goes while the beam's animation runs: the goods move once, on both sides, and the
+// beam-up comes back at once instead of waiting for keys nobody will press.
+TEST_F(Transporter, AHangUpDuringTheBeamMovesTheGoodsOnceOrNotAtAll) {
+  ahead(ObjectKind::Planet, 1);
+  setItem(ObjectKind::Planet, 2, ItemKind::FuelUnits, 500);
+  TransporterVisit visit;
+  keys("Y");
+  link.waiter.after(250, [&] { link.callerHangsUp(); });
+  beamUp(visit, ctx);
+  EXPECT_EQ(onDisk(ObjectKind::Planet, 2).item(ItemKind::FuelUnits) + stock(ItemKind::FuelUnits), 500 + 5000);
+  EXPECT_GT(stock(ItemKind::FuelUnits), 5000);
+}
+
 TEST_F(Transporter, MoveAHoldingToAnotherSector) {
   ahead(ObjectKind::Planet, 1);
   stock(ItemKind::Transporters) = 5000;
