@@ -5,6 +5,9 @@
 #   bench/run.sh [build dir, default build-bench]
 # Sizes, from the environment or the make command line:
 #   BENCH_MIN_TIME    seconds each micro-benchmark runs at least (0.1)
+#   BENCH_FILTER      which micro-benchmarks run (a regular expression, "-" before it for all others); the
+#                     default leaves out the scan of a full galaxy, whose caller answers its many "More"
+#                     pauses with polling and takes minutes (BENCH_FILTER=. runs it too)
 #   BENCH_NODES       idle doors, and as many floors (10, at most 100)
 #   BENCH_SECONDS     length of each idle-node window (20)
 #   BENCH_GAP         seconds between two keys to one node (4)
@@ -18,7 +21,7 @@ echo "load average at the start: $(cat /proc/loadavg)"
 echo
 echo "== micro-benchmarks"
 for b in "$build"/bench/*_bench; do
-  "$b" --benchmark_min_time="${BENCH_MIN_TIME:-0.1}"
+  "$b" --benchmark_min_time="${BENCH_MIN_TIME:-0.1}" --benchmark_filter="${BENCH_FILTER:--GalaxyScanOfAFullGalaxy}"
 done
 
 echo
