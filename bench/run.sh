@@ -20,8 +20,11 @@ echo "load average at the start: $(cat /proc/loadavg)"
 
 echo
 echo "== micro-benchmarks"
+# Each runs in its own build folder: under ccache's base directory the source paths compiled into them
+# (where they find assets/) are relative to it.
 for b in "$build"/bench/*_bench; do
-  "$b" --benchmark_min_time="${BENCH_MIN_TIME:-0.1}" --benchmark_filter="${BENCH_FILTER:--GalaxyScanOfAFullGalaxy}"
+  (cd "$build/bench" && "$b" --benchmark_min_time="${BENCH_MIN_TIME:-0.1}" \
+    --benchmark_filter="${BENCH_FILTER:--GalaxyScanOfAFullGalaxy}")
 done
 
 echo
