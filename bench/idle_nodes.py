@@ -26,8 +26,11 @@ class Node:
     def __init__(self, argv, cwd):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
-            os.chdir(cwd)
-            os.execv(argv[0], argv)
+            try:
+                os.chdir(cwd)
+                os.execv(argv[0], argv)
+            finally:
+                os._exit(127)
         self.screen = b""
 
     def pump(self):
@@ -71,8 +74,8 @@ def pump_all(nodes, seconds):
                 n.pump()
 
 
-def wait_for(nodes, text, limit=60.0):
-    end = time.monotonic() + limit
+def wait_for(nodes, text):
+    end = time.monotonic() + 60 + len(nodes)  # many nodes logging in at once on a busy machine
     waiting = list(nodes)
     while waiting:
         if time.monotonic() > end:
@@ -166,6 +169,8 @@ def main():
     ap.add_argument("--seconds", type=float, default=20, help="length of each window")
     ap.add_argument("--gap", type=float, default=4, help="seconds between two keys to one node")
     a = ap.parse_args()
+    if not 1 <= a.nodes <= 100 or a.seconds <= 0 or a.gap <= 0:
+        ap.error("from 1 to 100 nodes (the players a universe holds), and windows and gaps above 0 s")
     build = os.path.abspath(a.build)
     door, floor = os.path.join(build, "Vt4471"), os.path.join(build, "bench", "echo_floor")
     for p in (door, floor, os.path.join(build, "Worldgen")):
