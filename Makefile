@@ -42,9 +42,12 @@ asan-test: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# Release builds of the benchmarks and of what they run, then every figure beside its floor; bench/run.sh
+# names the variables that change the sizes. Not part of `make test`.
 bench:
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVT_BENCH=ON
-	cmake --build build-bench -j $(JOBS)
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVT_BENCH=ON $(LAUNCHER)
+	cmake --build build-bench -j $(JOBS) --target benchmarks
+	bench/run.sh build-bench
 
 # libFuzzer on every parser target, one after the other, FUZZ_SECONDS each (clang only). New inputs
 # collect in $(FUZZ_BUILD)/fuzz/found/<target>, crashes in $(FUZZ_BUILD)/fuzz/crash-<target>-*.

@@ -6,7 +6,7 @@ N=${1:-32}; OPS=${2:-300}; REPEAT=${3:-1}; MODE=${4:-}
 DRIVER=${DRIVER:-build/drivers/store_stress}
 i=0
 while [ "$i" -lt "$REPEAT" ]; do
-  dir=$(mktemp -d /tmp/vtstress.XXXXXX)
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/vtstress.XXXXXX")
   "$DRIVER" setup "$dir" "$N"
   start=$(date +%s.%N)
   w=1
