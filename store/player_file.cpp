@@ -9,6 +9,7 @@
 #include <charconv>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "door/text_format.h"
@@ -57,10 +58,12 @@ Status readTable(File& f, PlayerTable& t, std::string* tail) {
   return {};
 }
 
-// The count of Player.cnt; a missing file is 0, a damaged one the highest slot in use.
-uint8_t readCount(const PlayerTable& t) {
+// The count of Player.cnt; a missing file is 0, a damaged one the highest slot in use. *raw (when
+// given) receives what the file holds, or nothing when it is missing.
+uint8_t readCount(const PlayerTable& t, std::optional<std::string>* raw = nullptr) {
   std::string text;
   std::unique_ptr<File> f;
+  if (raw) raw->reset();
   if (!env().fileExists(kCountFile)) return 0;
   Status s = env().openFile(kCountFile, {.lock = LockMode::Shared}, &f);
   if (s.ok()) {
@@ -70,6 +73,7 @@ uint8_t readCount(const PlayerTable& t) {
     std::size_t got = 0;
     if (s.ok()) s = f->readAt(0, text.data(), text.size(), &got);
     text.resize(got);
+    if (s.ok() && raw) *raw = text;
   }
   if (!s.ok()) {
     note(s);
@@ -95,50 +99,45 @@ std::string encodeTable(const PlayerTable& t) {
   return out;
 }
 
-// Runs `change` on the table as the file now holds it, under the file's exclusive lock, and writes the
-// result unless `change` returns false: the table first, then the count, each by temporary file and
-// rename (a count left behind is harmless, readCount never goes below the highest seated slot). A file
-// shorter than the table is damaged: nothing is written over it, so what is left of it can be saved,
-// unless `creating` says this run made it a moment ago. *written is the table as written.
-Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& count)>& change, bool creating,
+// Runs `change` on the table as the file now holds it, under the exclusive lock of its name, and writes
+// the result unless `change` returns false: the table first, then the count when it changed, each by
+// temporary file and rename (a count left behind is harmless, readCount never goes below the highest
+// seated slot). The lock is on the name, not on the file (platform/name_locks.h), so a missing file is
+// never opened with create: a new player file appears whole by rename or not at all, and a kill -9 at
+// any point leaves the old file, no file, or the new one, never an empty one. A file shorter than the
+// table is damaged: nothing is written over it, so what is left of it can be saved. *written is the
+// table as written.
+Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& count)>& change,
                          PlayerTable* written, bool* tableWritten) {
   *tableWritten = false;
-  bool existed = env().fileExists(kPlayerFile);
+  std::unique_ptr<NameLock> held;
+  if (!lastWriterWins())
+    if (Status s = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !s) return s;
   std::unique_ptr<File> f;
-  OpenOptions o{.write = true, .create = true, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive};
-  if (Status s = env().openFile(kPlayerFile, o, &f); !s) return s;
+  Status opened = env().openFile(kPlayerFile, {.lock = LockMode::None}, &f);
+  if (!opened && opened.code != kFileNotFound) return opened;
   PlayerTable disk{};
   std::string tail;
-  uint64_t size = 0;
-  if (Status s = f->size(&size); !s) return s;
-  // A file that was not there a moment ago is empty because this open made it.
-  if (size > 0 || (!creating && existed)) {
+  if (opened) {
     if (Status s = readTable(*f, disk, &tail); !s) return s;
+    f.reset();
   }
-  uint8_t count = readCount(disk);
-  // An empty file this open made is taken away again when nothing replaces it, so that a refused
-  // write never leaves a player file of 0 bytes behind.
-  auto dropCreated = [&] {
-    uint64_t now = 0;
-    if (!existed && f->size(&now).ok() && now == 0) env().removeFile(kPlayerFile);
-  };
-  if (!change(disk, count)) {
-    dropCreated();
-    return {};
-  }
-  if (Status s = env().replaceFile(kPlayerFile, encodeTable(disk) + tail); !s) {
-    dropCreated();
-    return s;
-  }
+  std::optional<std::string> countText;
+  uint8_t count = readCount(disk, &countText);
+  if (!change(disk, count)) return {};
+  if (Status s = env().replaceFile(kPlayerFile, encodeTable(disk) + tail); !s) return s;
   *tableWritten = true;
   if (written) *written = disk;
-  return env().replaceFile(kCountFile, std::to_string(count) + "\r\n");
+  // The count file is touched only when what it holds changes: most saves leave the count alone.
+  std::string countLine = std::to_string(count) + "\r\n";
+  if (countText && *countText == countLine) return {};
+  return env().replaceFile(kCountFile, countLine);
 }
 
 Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& count)>& change,
-                         bool creating = false, PlayerTable* written = nullptr) {
+                         PlayerTable* written = nullptr) {
   bool tableWritten = false;
-  return rewritePlayerFile(change, creating, written, &tableWritten);
+  return rewritePlayerFile(change, written, &tableWritten);
 }
 
 // Saves the run's table merged with the file; afterwards the table and its base are the merged table.
@@ -238,8 +237,7 @@ bool loadPlayers() {
           st.players = disk;
           st.playerCount = count;
           return true;
-        },
-        true);
+        });
     note(s);
   }
   st.playersBase = st.players;
@@ -412,7 +410,7 @@ bool storeCurrentPlayer() {
         seated = true;
         return true;
       },
-      false, &written);
+      &written);
   note(s);
   if (!s.ok()) return false;
   if (seated) takeInWritten(written, writtenCount);
@@ -482,7 +480,7 @@ SeatResult seatNewPlayer(Status* failure) {
         result = SeatResult::Seated;
         return true;
       },
-      false, &written, &tableWritten);
+      &written, &tableWritten);
   // A count file that could not follow the table is no failure: the count is read as at least the
   // highest seated slot.
   if (!s.ok() && !tableWritten) {

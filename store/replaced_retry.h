@@ -1,7 +1,8 @@
-// Env::openFile gives up ("access denied" on "lock") when the file was replaced by rename many times
-// in a row while it waited for the lock. Every such replacement is another node finishing a rewrite, so
-// with many nodes rewriting one busy file (news, hall of fame, Player.Msg) a node can lose that race
-// often enough to give up although nothing is wrong. The text-file operations here try again.
+// Locks live on file names (platform/name_locks.h), so a node that waits for one never wakes on a file
+// another node replaced meanwhile. Only in a game directory where the lock file cannot be made does a
+// lock sit on the data file itself; there Env::openFile may give up ("access denied" on "lock") when
+// the file was replaced by rename many times in a row while it waited, although nothing is wrong.
+// The text-file operations here try again then.
 #pragma once
 
 #include "platform/status.h"
