@@ -39,6 +39,10 @@ class File {
   virtual Status size(uint64_t* out) = 0;
   virtual Status truncate(uint64_t length) = 0;
   virtual Status sync() = 0;
+  // The flush a temporary file needs before it is renamed over the file it replaces. Where the
+  // filesystem orders the rename after the data itself (platform/rename_order.h) and this thread holds
+  // a lock, the flush waits until the thread lets go of its last lock, so no other node waits for it.
+  virtual Status syncBeforeRename() { return sync(); }
   // Lets go of the file's lock before the file is closed, so that a flush after the last change
   // (sync) holds no other node up. Nothing may be read or written through the file afterwards.
   virtual void unlock() {}

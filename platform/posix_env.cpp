@@ -30,16 +30,23 @@
 #include <thread>
 
 #include "platform/env.h"
+#include "platform/game_log.h"
 #include "platform/name_locks.h"
+#include "platform/rename_order.h"
 #include "platform/random.h"
 
 namespace vt {
 
 namespace {
 
-// Name locks this thread holds, and the directories whose flush waits until it holds none.
+// Name locks this thread holds, and the files and directories whose flush waits until it holds none.
 thread_local int t_heldLocks = 0;
 thread_local std::vector<std::string> t_pendingDirSyncs;
+struct PendingSync {
+  int fd;
+  std::string name;
+};
+thread_local std::vector<PendingSync> t_pendingFileSyncs;
 
 void syncDirectory(const std::string& dir) {
   if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
@@ -50,11 +57,38 @@ void syncDirectory(const std::string& dir) {
 
 void lockTaken() { ++t_heldLocks; }
 
+// Runs the flushes that waited for the last lock: files first, then the directories that name them.
 void lockReleased() {
-  if (--t_heldLocks > 0 || t_pendingDirSyncs.empty()) return;
+  if (--t_heldLocks > 0) return;
+  std::vector<PendingSync> files;
+  files.swap(t_pendingFileSyncs);
+  for (const PendingSync& p : files) {
+    // The new file is in place and other nodes may already read it; a flush the disk refuses now
+    // cannot be undone, only told (the rename itself is ordered after the data, see rename_order.h).
+    if (::fsync(p.fd) != 0) logFailure(Status::error(kDiskWriteError, "flush", p.name));
+    ::close(p.fd);
+  }
   std::vector<std::string> dirs;
   dirs.swap(t_pendingDirSyncs);
   for (const std::string& d : dirs) syncDirectory(d);
+}
+
+void syncDirectoryAfterLocks(const std::string& dir) {
+  if (t_heldLocks == 0) return syncDirectory(dir);
+  if (std::find(t_pendingDirSyncs.begin(), t_pendingDirSyncs.end(), dir) == t_pendingDirSyncs.end())
+    t_pendingDirSyncs.push_back(dir);
+}
+
+// Flushes fd now, or after the thread's last lock when the rename that follows keeps the order itself.
+// Takes over fd either way (closes it, now or then).
+Status syncForRename(int fd, bool deferable, const std::string& name) {
+  if (deferable && t_heldLocks > 0) {
+    t_pendingFileSyncs.push_back({fd, name});
+    return {};
+  }
+  bool ok = ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  return ok ? Status{} : Status::error(kDiskWriteError, "flush", name);
 }
 
 // A name lock held through NameLocks; released (and counted) once.
@@ -80,8 +114,9 @@ class HeldName : public NameLock {
 class PosixFile : public File {
  public:
   // `size` is the size seen at the open; `held` the name lock, if any.
-  PosixFile(int fd, std::string name, uint64_t size, std::unique_ptr<HeldName> held)
-      : fd_(fd), name_(std::move(name)), size_(size), knownSize_(held != nullptr), held_(std::move(held)) {}
+  PosixFile(int fd, std::string name, uint64_t size, std::unique_ptr<HeldName> held, bool orderedRename)
+      : fd_(fd), name_(std::move(name)), size_(size), knownSize_(held != nullptr), orderedRename_(orderedRename),
+        held_(std::move(held)) {}
   ~PosixFile() override {
     ::close(fd_);
     held_.reset();
@@ -144,6 +179,12 @@ class PosixFile : public File {
     return {};
   }
 
+  Status syncBeforeRename() override {
+    int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return sync();
+    return syncForRename(copy, orderedRename_, name_);
+  }
+
   void unlock() override { held_.reset(); }
 
   const std::string& name() const override { return name_; }
@@ -153,6 +194,7 @@ class PosixFile : public File {
   std::string name_;
   uint64_t size_;
   bool knownSize_;
+  bool orderedRename_;
   std::unique_ptr<HeldName> held_;
 };
 
@@ -164,7 +206,9 @@ std::string baseName(std::string_view path) {
 class PosixEnv : public Env {
  public:
   explicit PosixEnv(std::string dir)
-      : dir_(std::move(dir)), locks_(std::make_shared<NameLocks>(join(dir_, kNameLockFile))) {
+      : dir_(std::move(dir)),
+        locks_(std::make_shared<NameLocks>(join(dir_, kNameLockFile))),
+        orderedRename_(renameKeepsDataOrder(dir_)) {
     random_.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                  (static_cast<uint64_t>(::getpid()) << 32));
   }
@@ -250,7 +294,7 @@ class PosixEnv : public Env {
       }
       size = 0;
     }
-    *out = std::make_unique<PosixFile>(fd, shown, size, std::move(held));
+    *out = std::make_unique<PosixFile>(fd, shown, size, std::move(held), orderedRename_);
     return {};
   }
 
@@ -277,6 +321,11 @@ class PosixEnv : public Env {
     std::string src = resolve(from);
     std::string dst = resolve(to);
     if (::rename(src.c_str(), dst.c_str()) != 0) return Status::fromErrno(errno, "rename", from);
+    // A rename under a name lock (a store rewrite) lasts once its directory is flushed, after the lock.
+    if (t_heldLocks > 0) {
+      auto slash = dst.find_last_of('/');
+      syncDirectoryAfterLocks(slash == std::string::npos ? std::string(".") : dst.substr(0, slash));
+    }
     return {};
   }
 
@@ -291,7 +340,8 @@ class PosixEnv : public Env {
     if (fd < 0) return Status::fromErrno(errno, "create", dosName);
     // Keep the old file's permissions where it had any.
     struct stat old;
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing) ::fchmod(fd, old.st_mode & 07777);
     std::size_t done = 0;
     while (done < content.size()) {
       ssize_t w = ::write(fd, content.data() + done, content.size() - done);
@@ -303,9 +353,10 @@ class PosixEnv : public Env {
       }
       done += static_cast<std::size_t>(w);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // A file that appears under a new name gets no ordering from the rename: flushed first, always.
+    if (Status s = syncForRename(fd, orderedRename_ && replacing, std::string(dosName)); !s) {
       ::unlink(tmp.c_str());
-      return Status::error(kDiskWriteError, "flush", dosName);
+      return s;
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
       int e = errno;
@@ -313,13 +364,10 @@ class PosixEnv : public Env {
       return Status::fromErrno(e, "rename", dosName);
     }
     // The rename lasts once the directory is flushed; while this thread holds a lock that flush waits
-    // until the last one is let go.
-    if (t_heldLocks > 0) {
-      if (std::find(t_pendingDirSyncs.begin(), t_pendingDirSyncs.end(), dir) == t_pendingDirSyncs.end())
-        t_pendingDirSyncs.push_back(dir);
-    } else {
-      syncDirectory(dir);
-    }
+    // until the last one is let go. Where the file's own flush was put off until after the rename,
+    // it does that job: on ext4 the rename changes the moved file's inode (its change time), so the
+    // journal commit that flushing the file forces carries the rename with it.
+    if (!(orderedRename_ && replacing && t_heldLocks > 0)) syncDirectoryAfterLocks(dir);
     return {};
   }
 
@@ -407,7 +455,7 @@ class PosixEnv : public Env {
         ::close(fd);
         return Status::fromErrno(e, "rewrite", shown);
       }
-      *out = std::make_unique<PosixFile>(fd, shown, 0, nullptr);
+      *out = std::make_unique<PosixFile>(fd, shown, 0, nullptr, false);
       return {};
     }
   }
@@ -434,6 +482,7 @@ class PosixEnv : public Env {
 
   std::string dir_;
   std::shared_ptr<NameLocks> locks_;
+  bool orderedRename_;  // renames over a file keep the data's order (rename_order.h)
   Random random_;
   mutable std::unordered_map<std::string, std::string> spellings_;
 };

@@ -83,8 +83,9 @@ int64_t recordsInDataFile(ObjectKind kind) {
   return rec == 0 ? 0 : static_cast<int64_t>((size + rec - 1) / rec);
 }
 
-// Writes the remaining lines to <Kind>.tmp, flushes it and renames it over <Kind>.del. Only the holder
-// of the .del lock uses .tmp, so nodes never share it.
+// Writes the remaining lines to <Kind>.tmp, flushes it and renames it over <Kind>.del (where the
+// filesystem keeps the rename after the data, the flush comes after the lock: platform/rename_order.h).
+// Only the holder of the .del lock uses .tmp, so nodes never share it.
 Status rewriteFreeList(ObjectKind kind, const std::string& content) {
   std::string tmp = kindFileName(kind, "tmp");
   {
@@ -93,7 +94,7 @@ Status rewriteFreeList(ObjectKind kind, const std::string& content) {
         !s)
       return s;
     Status s = f->writeAt(0, content.data(), content.size());
-    if (s) s = f->sync();
+    if (s) s = f->syncBeforeRename();
     if (!s) {
       f.reset();
       env().removeFile(tmp);
