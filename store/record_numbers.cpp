@@ -232,11 +232,26 @@ Status tryFreeRecordNo(ObjectKind kind, int32_t number) {
 
 void freeRecordNo(ObjectKind kind, int32_t number) { check(tryFreeRecordNo(kind, number)); }
 
+// Asked under the .dta lock by every write-back of a held record, so it must not wait for the busy
+// .del lock while it holds the .dta one. It needs no lock: .del only ever changes by a rename (a reader
+// opens the old list or the new one, each whole) or by one write of whole lines at its end, which a
+// reader sees whole or not at all; a list read a moment before a free is the list just before it, as
+// if the .del lock had been taken then. Only a last line without its line end (a list written by
+// another program, or an append caught half way) sends the question to the lock.
 bool isRecordNoFreed(ObjectKind kind, int32_t number) {
   std::string name = kindFileName(kind, "del");
-  std::vector<std::string> lines;
-  if (!readTextLines(name, &lines).ok()) return false;
-  for (const std::string& line : lines)
+  std::string content;
+  std::unique_ptr<File> f;
+  Status s = env().openFile(name, {.lock = LockMode::None}, &f);
+  if (s.code == kFileNotFound) return false;
+  if (s) s = readAll(*f, &content);
+  if (!s || (!content.empty() && content.back() != '\n' && content.find('\x1a') == std::string::npos)) {
+    f.reset();
+    std::vector<std::string> lines;
+    if (!readTextLines(name, &lines).ok()) return false;
+    content = joinDosLines(lines);
+  }
+  for (const std::string& line : splitTextLines(content))
     if (auto v = wholeInteger(line); v && *v == number) return true;
   return false;
 }

@@ -1,8 +1,7 @@
 // Locks live on file names (platform/name_locks.h), so a node that waits for one never wakes on a file
-// another node replaced meanwhile. Only in a game directory where the lock file cannot be made does a
-// lock sit on the data file itself; there Env::openFile may give up ("access denied" on "lock") when
-// the file was replaced by rename many times in a row while it waited, although nothing is wrong.
-// The text-file operations here try again then.
+// another node replaced meanwhile and never has to queue again. The text-file operations still try an
+// operation again when its lock was refused ("access denied" on "lock"), which a busy game directory
+// must never turn into a lost news line or message.
 #pragma once
 
 #include "platform/status.h"
