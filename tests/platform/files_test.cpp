@@ -7,6 +7,7 @@
 
 #include "platform/dos_text.h"
 #include "platform/env.h"
+#include "platform/rename_order.h"
 #include "support/test_env.h"
 
 namespace vt {
@@ -134,6 +135,24 @@ TEST(GameFiles, NameLocksDieWithTheProcessAndOutliveRenames) {
   f.reset();
   waiter.join();
   EXPECT_EQ(seen, "new\r\n");
+}
+
+// A rewrite's flush moves after the lock only where the filesystem orders a replacing rename after
+// the data itself: ext4 with its default data=ordered and auto_da_alloc.
+TEST(GameFiles, RenameOrderOnlyOnDefaultExt4) {
+  struct Case {
+    const char* line;
+    bool ordered;
+  } cases[] = {
+      {"28 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", true},
+      {"28 1 254:0 / / rw - ext4 /dev/vda rw,data=journal", true},
+      {"28 1 254:0 / / rw - ext4 /dev/vda rw,data=writeback", false},
+      {"28 1 254:0 / / rw - ext4 /dev/vda rw,noauto_da_alloc", false},
+      {"28 1 254:0 / / rw - xfs /dev/vda rw,attr2", false},
+      {"29 28 0:26 / /tmp rw - tmpfs tmpfs rw,size=4k", false},
+      {"garbage", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mountKeepsDataOrder(c.line), c.ordered) << c.line;
 }
 
 }  // namespace
