@@ -69,12 +69,29 @@ Status writeTextLines(std::string_view name, const std::vector<std::string>& lin
   return writeWholeFile(name, joinDosLines(lines));
 }
 
-Status appendTextLines(std::string_view name, const std::vector<std::string>& lines) {
+// An append is one write at the end of the file under the name's exclusive lock; the flush that makes
+// it last comes after the lock is let go, so other nodes do not wait for the disk. A kill -9 cannot
+// split one small write, and a write the disk refuses is cut back, so no half line is left behind.
+Status appendTextLines(std::string_view name, const std::vector<std::string>& lines, std::size_t* linesAfter) {
   std::unique_ptr<File> f;
   if (Status s = env().openFile(name, {.write = true, .create = true, .lock = LockMode::Exclusive}, &f); !s)
     return s;
   uint64_t size = 0;
   if (Status s = f->size(&size); !s) return s;
+  if (linesAfter) {
+    // The count needs the whole content; an end-of-file mark before the last byte (rare: a file
+    // edited by hand) ends the text there, so the file is rewritten without what follows it.
+    std::string content;
+    if (Status s = readAll(*f, &content); !s) return s;
+    auto eof = content.find('\x1a');
+    if (eof != std::string::npos && eof + 1 < content.size()) {
+      std::vector<std::string> all = splitTextLines(content);
+      all.insert(all.end(), lines.begin(), lines.end());
+      *linesAfter = all.size();
+      return env().replaceFile(name, joinDosLines(all));
+    }
+    *linesAfter = splitTextLines(content).size() + lines.size();
+  }
   std::string add;
   if (size > 0) {
     char last = 0;
@@ -96,6 +113,7 @@ Status appendTextLines(std::string_view name, const std::vector<std::string>& li
     f->truncate(size);  // never leave half a line behind
     return s;
   }
+  f->unlock();
   return f->sync();
 }
 

@@ -25,8 +25,11 @@ Status writeWholeFile(std::string_view name, std::string_view content);
 Status writeTextLines(std::string_view name, const std::vector<std::string>& lines);
 
 // Appends lines at the end under an exclusive lock, creating the file when missing. A file whose last
-// line lacks its line end gets one first, so the appended line stays a line of its own.
-Status appendTextLines(std::string_view name, const std::vector<std::string>& lines);
+// line lacks its line end gets one first, so the appended line stays a line of its own. The flush
+// comes after the lock is let go. When linesAfter is given, it receives the number of lines the file
+// holds with the new ones (the whole file is read for it).
+Status appendTextLines(std::string_view name, const std::vector<std::string>& lines,
+                       std::size_t* linesAfter = nullptr);
 
 // Read-modify-write under one exclusive lock: `change` edits the content (missing file: empty, and
 // *existed is false) and returns false to leave the file as it was. The new content replaces the old by

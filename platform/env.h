@@ -22,6 +22,12 @@ struct WallTime {
 
 enum class LockMode { None, Shared, Exclusive };
 
+// A lock on a name of the game directory, held until it is destroyed (Env::lockName).
+class NameLock {
+ public:
+  virtual ~NameLock() = default;
+};
+
 // An open file of the game directory. A file opened with a lock holds it until it is destroyed.
 class File {
  public:
@@ -33,6 +39,13 @@ class File {
   virtual Status size(uint64_t* out) = 0;
   virtual Status truncate(uint64_t length) = 0;
   virtual Status sync() = 0;
+  // The flush a temporary file needs before it is renamed over the file it replaces. Where the
+  // filesystem orders the rename after the data itself (platform/rename_order.h) and this thread holds
+  // a lock, the flush waits until the thread lets go of its last lock, so no other node waits for it.
+  virtual Status syncBeforeRename() { return sync(); }
+  // Lets go of the file's lock before the file is closed, so that a flush after the last change
+  // (sync) holds no other node up. Nothing may be read or written through the file afterwards.
+  virtual void unlock() {}
   // The name as the game wrote it.
   virtual const std::string& name() const = 0;
 };
@@ -54,14 +67,20 @@ class Env {
   // Path of the existing file whose name matches regardless of case, else the name as written.
   virtual std::string resolve(std::string_view dosName) const = 0;
   virtual bool fileExists(std::string_view dosName) const = 0;
-  // Opens and, unless lock is None, locks the file (waiting for other nodes). When another node
-  // replaced the file by rename while this one waited, the new file is opened and locked instead.
+  // Opens the file, after locking its name unless lock is None (waiting for other nodes); the lock is
+  // held until the File is destroyed (or unlocked). Locks live on the name, not on the file, so a file
+  // another node replaced by rename while this one waited is simply the file the name now holds.
   virtual Status openFile(std::string_view dosName, const OpenOptions& options,
                           std::unique_ptr<File>* out) = 0;
+  // The same lock without opening anything: for an operation that may find the file missing and
+  // makes it by replaceFile (the file then never exists half made).
+  virtual Status lockName(std::string_view dosName, LockMode mode, std::unique_ptr<NameLock>* out) = 0;
   virtual Status removeFile(std::string_view dosName) = 0;
   virtual Status renameFile(std::string_view from, std::string_view to) = 0;
   // Writes the whole content to a temporary file beside it, flushes it to disk and renames it over
-  // the old file: readers see the old or the new content, never a torn one.
+  // the old file: readers see the old or the new content, never a torn one. The caller holds the
+  // name's exclusive lock; the flush of the directory that makes the rename last waits until this
+  // thread lets go of its last lock, so it holds nobody up.
   virtual Status replaceFile(std::string_view dosName, std::string_view content) = 0;
   // Names of the directory's entries.
   virtual std::vector<std::string> listDir() const = 0;
@@ -92,6 +111,9 @@ class ForwardingEnv : public Env {
   bool fileExists(std::string_view n) const override { return target_->fileExists(n); }
   Status openFile(std::string_view n, const OpenOptions& o, std::unique_ptr<File>* f) override {
     return target_->openFile(n, o, f);
+  }
+  Status lockName(std::string_view n, LockMode m, std::unique_ptr<NameLock>* l) override {
+    return target_->lockName(n, m, l);
   }
   Status removeFile(std::string_view n) override { return target_->removeFile(n); }
   Status renameFile(std::string_view a, std::string_view b) override { return target_->renameFile(a, b); }

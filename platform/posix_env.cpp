@@ -1,13 +1,19 @@
 // The real Env.
 //
-// Locking. Every node of the BBS opens the same data files. POSIX record locks taken with F_SETLK belong
-// to the process and vanish when *any* descriptor of the file is closed, so a routine that opens a file
-// a second time would silently drop the lock its caller holds. Open-file-description locks (F_OFD_SETLKW)
-// belong to the descriptor instead and survive that, so every lock here is an OFD lock on the whole file.
+// Locking. Every node of the BBS opens the same data files. A lock is taken on the file's name, as a
+// byte of one lock file (platform/name_locks.h says why and how), before the file is opened, and let go
+// when the File is destroyed or unlocked. POSIX record locks taken with F_SETLK would belong to the
+// process and vanish when *any* descriptor of the file is closed; open-file-description locks
+// (F_OFD_SETLKW) belong to the descriptor, so every lock here is an OFD lock.
 //
-// Whole-file rewrites replace the file by rename. A node that waited for the lock on the old file would
-// then hold a lock on a file nobody reads any more; so after the lock is granted the descriptor's inode
-// is compared with the name's current inode, and on a mismatch the new file is opened and locked again.
+// Only where the lock file cannot be opened does a lock go on the data file itself, as it did before
+// the lock file existed: a node that waited for the lock on a file that was then replaced by rename
+// compares the descriptor's inode with the name's, and opens and locks the new file again.
+//
+// Durability. replaceFile flushes the temporary file before the rename (a crash then leaves the old
+// file or the new one, never a torn one), under the caller's lock because the next holder must read
+// the new version; the flush of the directory, which only makes the rename itself last, waits until
+// the thread has let go of its last lock, so no other node waits for it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -15,6 +21,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <unordered_map>
@@ -23,16 +30,97 @@
 #include <thread>
 
 #include "platform/env.h"
+#include "platform/game_log.h"
+#include "platform/name_locks.h"
+#include "platform/rename_order.h"
 #include "platform/random.h"
 
 namespace vt {
 
 namespace {
 
+// Name locks this thread holds, and the files and directories whose flush waits until it holds none.
+thread_local int t_heldLocks = 0;
+thread_local std::vector<std::string> t_pendingDirSyncs;
+struct PendingSync {
+  int fd;
+  std::string name;
+};
+thread_local std::vector<PendingSync> t_pendingFileSyncs;
+
+void syncDirectory(const std::string& dir) {
+  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+void lockTaken() { ++t_heldLocks; }
+
+// Runs the flushes that waited for the last lock: files first, then the directories that name them.
+void lockReleased() {
+  if (--t_heldLocks > 0) return;
+  std::vector<PendingSync> files;
+  files.swap(t_pendingFileSyncs);
+  for (const PendingSync& p : files) {
+    // The new file is in place and other nodes may already read it; a flush the disk refuses now
+    // cannot be undone, only told (the rename itself is ordered after the data, see rename_order.h).
+    if (::fsync(p.fd) != 0) logFailure(Status::error(kDiskWriteError, "flush", p.name));
+    ::close(p.fd);
+  }
+  std::vector<std::string> dirs;
+  dirs.swap(t_pendingDirSyncs);
+  for (const std::string& d : dirs) syncDirectory(d);
+}
+
+void syncDirectoryAfterLocks(const std::string& dir) {
+  if (t_heldLocks == 0) return syncDirectory(dir);
+  if (std::find(t_pendingDirSyncs.begin(), t_pendingDirSyncs.end(), dir) == t_pendingDirSyncs.end())
+    t_pendingDirSyncs.push_back(dir);
+}
+
+// Flushes fd now, or after the thread's last lock when the rename that follows keeps the order itself.
+// Takes over fd either way (closes it, now or then).
+Status syncForRename(int fd, bool deferable, const std::string& name) {
+  if (deferable && t_heldLocks > 0) {
+    t_pendingFileSyncs.push_back({fd, name});
+    return {};
+  }
+  bool ok = ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  return ok ? Status{} : Status::error(kDiskWriteError, "flush", name);
+}
+
+// A name lock held through NameLocks; released (and counted) once.
+class HeldName : public NameLock {
+ public:
+  HeldName(std::shared_ptr<NameLocks> locks, int fd, off_t range) : locks_(std::move(locks)), fd_(fd), range_(range) {
+    if (fd_ >= 0) lockTaken();
+  }
+  ~HeldName() override { release(); }
+  void release() {
+    if (fd_ < 0) return;
+    locks_->release(fd_, range_);
+    fd_ = -1;
+    lockReleased();
+  }
+
+ private:
+  std::shared_ptr<NameLocks> locks_;
+  int fd_;
+  off_t range_;
+};
+
 class PosixFile : public File {
  public:
-  PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~PosixFile() override { ::close(fd_); }
+  // `size` is the size seen at the open; `held` the name lock, if any.
+  PosixFile(int fd, std::string name, uint64_t size, std::unique_ptr<HeldName> held, bool orderedRename)
+      : fd_(fd), name_(std::move(name)), size_(size), knownSize_(held != nullptr), orderedRename_(orderedRename),
+        held_(std::move(held)) {}
+  ~PosixFile() override {
+    ::close(fd_);
+    held_.reset();
+  }
 
   Status readAt(uint64_t offset, void* buf, std::size_t n, std::size_t* got) override {
     std::size_t done = 0;
@@ -51,6 +139,7 @@ class PosixFile : public File {
   }
 
   Status writeAt(uint64_t offset, const void* buf, std::size_t n) override {
+    knownSize_ = false;
     std::size_t done = 0;
     while (done < n) {
       ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
@@ -67,6 +156,12 @@ class PosixFile : public File {
   }
 
   Status size(uint64_t* out) override {
+    // Nobody else changes the size while the name is locked, so the size seen at the open holds
+    // until this file writes.
+    if (knownSize_) {
+      *out = size_;
+      return {};
+    }
     struct stat st;
     if (::fstat(fd_, &st) != 0) return Status::fromErrno(errno, "stat", name_);
     *out = static_cast<uint64_t>(st.st_size);
@@ -74,6 +169,7 @@ class PosixFile : public File {
   }
 
   Status truncate(uint64_t length) override {
+    knownSize_ = false;
     if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) return Status::error(kDiskWriteError, "truncate", name_);
     return {};
   }
@@ -83,11 +179,23 @@ class PosixFile : public File {
     return {};
   }
 
+  Status syncBeforeRename() override {
+    int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return sync();
+    return syncForRename(copy, orderedRename_, name_);
+  }
+
+  void unlock() override { held_.reset(); }
+
   const std::string& name() const override { return name_; }
 
  private:
   int fd_;
   std::string name_;
+  uint64_t size_;
+  bool knownSize_;
+  bool orderedRename_;
+  std::unique_ptr<HeldName> held_;
 };
 
 std::string baseName(std::string_view path) {
@@ -97,29 +205,37 @@ std::string baseName(std::string_view path) {
 
 class PosixEnv : public Env {
  public:
-  explicit PosixEnv(std::string dir) : dir_(std::move(dir)) {
+  explicit PosixEnv(std::string dir)
+      : dir_(std::move(dir)),
+        locks_(std::make_shared<NameLocks>(join(dir_, kNameLockFile))),
+        orderedRename_(renameKeepsDataOrder(dir_)) {
     random_.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                  (static_cast<uint64_t>(::getpid()) << 32));
   }
 
   std::string gameDir() const override { return dir_; }
 
-  std::string resolve(std::string_view dosName) const override {
+  // The directory and the name within it, as written.
+  void splitName(std::string_view dosName, std::string* dir, std::string* base) const {
     std::string name(dosName);
     for (char& c : name)
       if (c == '\\') c = '/';
-    std::string dir;
-    std::string base;
     auto slash = name.find_last_of('/');
     if (slash == std::string::npos) {
-      dir = dir_;
-      base = name;
+      *dir = dir_;
+      *base = name;
     } else {
-      dir = name.substr(0, slash);
-      if (dir.empty()) dir = "/";
-      else if (name[0] != '/') dir = join(dir_, dir);
-      base = name.substr(slash + 1);
+      *dir = name.substr(0, slash);
+      if (dir->empty()) *dir = "/";
+      else if (name[0] != '/') *dir = join(dir_, *dir);
+      *base = name.substr(slash + 1);
     }
+  }
+
+  std::string resolve(std::string_view dosName) const override {
+    std::string dir;
+    std::string base;
+    splitName(dosName, &dir, &base);
     std::string exact = join(dir, base);
     struct stat st;
     if (::lstat(exact.c_str(), &st) == 0) return exact;
@@ -147,51 +263,53 @@ class PosixEnv : public Env {
   }
 
   Status openFile(std::string_view dosName, const OpenOptions& o, std::unique_ptr<File>* out) override {
+    std::unique_ptr<HeldName> held;
+    if (o.lock != LockMode::None) {
+      int lockFd = -1;
+      off_t range = 0;
+      Status s = locks_->acquire(dosName, o.lock == LockMode::Exclusive, &lockFd, &range);
+      if (!s.ok() && !(s.code == kFileNotFound && s.op == "open")) return s;
+      if (!s.ok()) return openLockingTheFile(dosName, o, out);
+      held = std::make_unique<HeldName>(locks_, lockFd, range);
+    }
     std::string shown(dosName);
-    // Each retry means another node replaced the file meanwhile, so the loop always makes progress.
-    for (;;) {
-      std::string path = resolve(dosName);
-      int flags = (o.write ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-      if (o.create) flags |= O_CREAT;
-      int fd = ::open(path.c_str(), flags, 0666);
-      if (fd < 0) return Status::fromErrno(errno, "open", shown);
-      struct stat st;
-      if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return Status::error(kAccessDenied, "open", shown);
-      }
-      if (o.lock != LockMode::None) {
-        struct flock fl {};
-        fl.l_type = o.lock == LockMode::Exclusive ? F_WRLCK : F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = 0;
-        fl.l_len = 0;
-        int rc;
-        do rc = ::fcntl(fd, F_OFD_SETLKW, &fl);
-        while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-          int e = errno;
-          ::close(fd);
-          return Status::fromErrno(e, "lock", shown);
-        }
-        // Replaced by another node while we waited? Then lock the file that now has the name.
-        struct stat now;
-        std::string again = resolve(dosName);
-        if (::fstat(fd, &st) != 0 || ::stat(again.c_str(), &now) != 0 || now.st_ino != st.st_ino ||
-            now.st_dev != st.st_dev) {
-          ::close(fd);
-          if (!o.create && ::stat(again.c_str(), &now) != 0) return Status::error(kFileNotFound, "open", shown);
-          continue;
-        }
-      }
-      if (o.truncate && ::ftruncate(fd, 0) != 0) {
+    int flags = (o.write ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    // The name as written is almost always the file's spelling: one open, no look-up.
+    std::string dir, base;
+    splitName(dosName, &dir, &base);
+    int fd = ::open(join(dir, base).c_str(), flags);
+    if (fd < 0 && errno == ENOENT) fd = ::open(resolve(dosName).c_str(), flags | (o.create ? O_CREAT : 0), 0666);
+    if (fd < 0) return Status::fromErrno(errno, "open", shown);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return Status::error(kAccessDenied, "open", shown);
+    }
+    uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (o.truncate) {
+      if (::ftruncate(fd, 0) != 0) {
         int e = errno;
         ::close(fd);
         return Status::fromErrno(e, "rewrite", shown);
       }
-      *out = std::make_unique<PosixFile>(fd, shown);
-      return {};
+      size = 0;
     }
+    *out = std::make_unique<PosixFile>(fd, shown, size, std::move(held), orderedRename_);
+    return {};
+  }
+
+  Status lockName(std::string_view dosName, LockMode mode, std::unique_ptr<NameLock>* out) override {
+    out->reset();
+    if (mode == LockMode::None) return {};
+    int lockFd = -1;
+    off_t range = 0;
+    Status s = locks_->acquire(dosName, mode == LockMode::Exclusive, &lockFd, &range);
+    // Without a lock file there is nothing to lock a missing file with: the operation goes on unlocked,
+    // as every operation did before the lock file existed.
+    if (!s.ok() && s.code == kFileNotFound && s.op == "open") return {};
+    if (!s.ok()) return s;
+    *out = std::make_unique<HeldName>(locks_, lockFd, range);
+    return {};
   }
 
   Status removeFile(std::string_view dosName) override {
@@ -203,6 +321,11 @@ class PosixEnv : public Env {
     std::string src = resolve(from);
     std::string dst = resolve(to);
     if (::rename(src.c_str(), dst.c_str()) != 0) return Status::fromErrno(errno, "rename", from);
+    // A rename under a name lock (a store rewrite) lasts once its directory is flushed, after the lock.
+    if (t_heldLocks > 0) {
+      auto slash = dst.find_last_of('/');
+      syncDirectoryAfterLocks(slash == std::string::npos ? std::string(".") : dst.substr(0, slash));
+    }
     return {};
   }
 
@@ -217,7 +340,8 @@ class PosixEnv : public Env {
     if (fd < 0) return Status::fromErrno(errno, "create", dosName);
     // Keep the old file's permissions where it had any.
     struct stat old;
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing) ::fchmod(fd, old.st_mode & 07777);
     std::size_t done = 0;
     while (done < content.size()) {
       ssize_t w = ::write(fd, content.data() + done, content.size() - done);
@@ -229,19 +353,21 @@ class PosixEnv : public Env {
       }
       done += static_cast<std::size_t>(w);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // A file that appears under a new name gets no ordering from the rename: flushed first, always.
+    if (Status s = syncForRename(fd, orderedRename_ && replacing, std::string(dosName)); !s) {
       ::unlink(tmp.c_str());
-      return Status::error(kDiskWriteError, "flush", dosName);
+      return s;
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
       int e = errno;
       ::unlink(tmp.c_str());
       return Status::fromErrno(e, "rename", dosName);
     }
-    if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
+    // The rename lasts once the directory is flushed; while this thread holds a lock that flush waits
+    // until the last one is let go. Where the file's own flush was put off until after the rename,
+    // it does that job: on ext4 the rename changes the moved file's inode (its change time), so the
+    // journal commit that flushing the file forces carries the rename with it.
+    if (!(orderedRename_ && replacing && t_heldLocks > 0)) syncDirectoryAfterLocks(dir);
     return {};
   }
 
@@ -289,6 +415,51 @@ class PosixEnv : public Env {
   void seedRandom(uint64_t seed) override { random_.seed(seed); }
 
  private:
+  // The lock on the data file itself, for a game directory without a lock file (see the top).
+  Status openLockingTheFile(std::string_view dosName, const OpenOptions& o, std::unique_ptr<File>* out) {
+    std::string shown(dosName);
+    // Each retry means another node replaced the file meanwhile, so the loop always makes progress.
+    for (;;) {
+      std::string path = resolve(dosName);
+      int flags = (o.write ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+      if (o.create) flags |= O_CREAT;
+      int fd = ::open(path.c_str(), flags, 0666);
+      if (fd < 0) return Status::fromErrno(errno, "open", shown);
+      struct stat st;
+      if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Status::error(kAccessDenied, "open", shown);
+      }
+      struct flock fl {};
+      fl.l_type = o.lock == LockMode::Exclusive ? F_WRLCK : F_RDLCK;
+      fl.l_whence = SEEK_SET;
+      int rc;
+      do rc = ::fcntl(fd, F_OFD_SETLKW, &fl);
+      while (rc != 0 && errno == EINTR);
+      if (rc != 0) {
+        int e = errno;
+        ::close(fd);
+        return Status::fromErrno(e, "lock", shown);
+      }
+      // Replaced by another node while we waited? Then lock the file that now has the name.
+      struct stat now;
+      std::string again = resolve(dosName);
+      if (::fstat(fd, &st) != 0 || ::stat(again.c_str(), &now) != 0 || now.st_ino != st.st_ino ||
+          now.st_dev != st.st_dev) {
+        ::close(fd);
+        if (!o.create && ::stat(again.c_str(), &now) != 0) return Status::error(kFileNotFound, "open", shown);
+        continue;
+      }
+      if (o.truncate && ::ftruncate(fd, 0) != 0) {
+        int e = errno;
+        ::close(fd);
+        return Status::fromErrno(e, "rewrite", shown);
+      }
+      *out = std::make_unique<PosixFile>(fd, shown, 0, nullptr, false);
+      return {};
+    }
+  }
+
   static std::string join(const std::string& dir, const std::string& base) {
     if (dir.empty() || dir == ".") return base;
     if (dir.back() == '/') return dir + base;
@@ -310,6 +481,8 @@ class PosixEnv : public Env {
   }
 
   std::string dir_;
+  std::shared_ptr<NameLocks> locks_;
+  bool orderedRename_;  // renames over a file keep the data's order (rename_order.h)
   Random random_;
   mutable std::unordered_map<std::string, std::string> spellings_;
 };

@@ -49,13 +49,9 @@ double hallOfFameWorth(double credits, double treasury) {
 int16_t appendHallOfFame(std::string_view userName, std::string_view alias, double credits) {
   int16_t entry = 0;
   std::string line = hallOfFameLine(userName, alias, credits, dateText());
-  Status s = retryWhileReplaced([&] {
-    return updateTextLines(kHallOfFameFile, [&](std::vector<std::string>& lines) {
-      lines.push_back(line);
-      entry = static_cast<int16_t>(std::min<std::size_t>(lines.size(), INT16_MAX));
-      return true;
-    });
-  });
+  std::size_t lines = 0;
+  Status s = retryWhileReplaced([&] { return appendTextLines(kHallOfFameFile, {line}, &lines); });
+  entry = static_cast<int16_t>(std::min<std::size_t>(lines, INT16_MAX));
   return s ? entry : 0;
 }
 

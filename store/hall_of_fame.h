@@ -1,8 +1,8 @@
 // The hall of fame Vt4471.HOF: one 77-character line per winner, in the order of winning.
 //
-// Several nodes: an entry is added by one read-modify-write under the file's exclusive lock (count the
-// lines, append, replace the file by temporary file and rename), so two winners at the same moment get
-// two lines with two different numbers and a crash leaves the old file or the new one.
+// Several nodes: an entry is added under the file's exclusive lock by counting the lines and appending
+// the new one with one write at the end (platform/dos_text.h), so two winners at the same moment get
+// two lines with two different numbers, and a crash leaves the file with or without the whole line.
 #pragma once
 
 #include <cstdint>

@@ -16,12 +16,49 @@ namespace {
 constexpr const char* kNewsFile = "Vt4471.Nws";
 constexpr int kKeptDays = 5;
 constexpr int kLinesPerPage = 18;
+// A showing rewrites the file to drop old lines only when that pays: once this many lines are due to
+// go, or once one of them is past the kept days by its full date, which happens once a day at most
+// (the first showing of a day drops the lines that have just grown too old). Lines due to go are never
+// shown, so what a caller sees is the same either way. The full date matters: the day-of-month test
+// takes a line 25 to 30 days old for a recent one again, and a line is dropped long before that.
+constexpr std::size_t kTrimAfterLines = 64;
+constexpr int kTrimAfterAgeDays = kKeptDays + 1;
 
 int dayOfDate(std::string_view date) {
   if (date.size() < 5) return -1;
   char a = date[3], b = date[4];
   if (!std::isdigit(static_cast<unsigned char>(a)) || !std::isdigit(static_cast<unsigned char>(b))) return -1;
   return (a - '0') * 10 + (b - '0');
+}
+
+// Days since 1 March of year 0 of the MM/DD/YY date (the years 2000-2099); -1 when it is no date.
+long dayNumber(std::string_view date) {
+  if (date.size() < 8) return -1;
+  auto two = [&](std::size_t at) {
+    char a = date[at], b = date[at + 1];
+    if (!std::isdigit(static_cast<unsigned char>(a)) || !std::isdigit(static_cast<unsigned char>(b))) return -1;
+    return (a - '0') * 10 + (b - '0');
+  };
+  int m = two(0), d = two(3), y = two(6);
+  if (m < 1 || m > 12 || d < 1 || d > 31 || y < 0) return -1;
+  long year = 2000 + y - (m <= 2 ? 1 : 0);
+  long month = m <= 2 ? m + 9 : m - 3;
+  return year * 365 + year / 4 - year / 100 + year / 400 + (153 * month + 2) / 5 + d - 1;
+}
+
+bool keptByTrim(std::string_view date, int days) { return isRecent(date, days) || isRecent(date, kKeptDays); }
+
+// Whether a showing that read these lines should drop the old ones now.
+bool trimIsDue(const std::vector<std::string>& lines, int days) {
+  long today = dayNumber(dateText());
+  std::size_t due = 0;
+  for (const std::string& line : lines) {
+    std::string_view date = std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8));
+    if (keptByTrim(date, days)) continue;
+    long day = dayNumber(date);
+    if (++due >= kTrimAfterLines || (today >= 0 && day >= 0 && today - day >= kTrimAfterAgeDays)) return true;
+  }
+  return false;
 }
 
 class NewsPainter {
@@ -173,7 +210,7 @@ void showNewsOn(int days, const NewsNames& names, ScreenPort& screen) {
       counter = 0;
     }
   }
-  trimNews(days);
+  if (trimIsDue(lines, days)) trimNews(days);
 }
 
 void trimNews(int days) {
@@ -184,7 +221,7 @@ void trimNews(int days) {
       kept.reserve(lines.size());
       for (auto& line : lines) {
         std::string_view date = std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8));
-        if (isRecent(date, days) || isRecent(date, kKeptDays)) kept.push_back(std::move(line));
+        if (keptByTrim(date, days)) kept.push_back(std::move(line));
       }
       if (kept.size() == lines.size()) return false;  // nothing to drop: leave the file alone
       lines = std::move(kept);

@@ -1,11 +1,14 @@
 // The news file Vt4471.Nws: one line per notable deed, oldest first, shown at the first visit of a day
-// and from the main menu, and trimmed to the last five days by each showing.
+// and from the main menu, and trimmed to the last five days by a showing.
 //
-// Several nodes. appendNews appends under the file's exclusive lock. showNews reads the file under a
-// shared lock and shows it with no lock held (a caller may sit at the "More" question for minutes);
-// the trim then re-reads the file under the exclusive lock and drops only the lines older than five
-// days, so a line that another node appended meanwhile stays. The new content replaces the old by
-// temporary file and rename, so a crash or a full disk leaves the old file or the new one.
+// Several nodes. appendNews appends one line with one write at the end of the file under its exclusive
+// lock (platform/dos_text.h). showNews reads the file under a shared lock and shows it with no lock
+// held (a caller may sit at the "More" question for minutes). A showing shows only the recent lines;
+// it drops the older ones from the file only when enough of them have gathered or one of them is
+// past the five days by its full date (news.cpp), so that not every showing rewrites the whole file. The trim re-reads the file
+// under the exclusive lock and drops only the old lines, so a line that another node appended
+// meanwhile stays. The new content replaces the old by temporary file and rename, so a crash or a full
+// disk leaves the old file or the new one.
 #pragma once
 
 #include <functional>
@@ -65,6 +68,7 @@ struct NewsNames {
 };
 NewsNames gameNewsNames();
 
+// Shows the recent lines, and trims the file when that is due (see the top).
 void showNews(int days, DoorContext& ctx);
 // The same on any screen, with the names given.
 void showNewsOn(int days, const NewsNames& names, ScreenPort& screen);

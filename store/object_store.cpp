@@ -57,12 +57,17 @@ Status readBytes(ObjectKind kind, int32_t number, uint8_t* buf, bool creationIsF
   std::size_t size = recordSize(kind);
   std::memset(buf, 0, size);
   std::string name = kindFileName(kind, "dta");
-  if (Status s = ensureDataFile(name); !s) {
-    if (creationIsFatal) stopWithRuntimeError(s);
-    return noteError(s);
-  }
   std::unique_ptr<File> f;
-  if (Status s = env().openFile(name, {.lock = LockMode::Shared}, &f); !s) return noteError(s);
+  Status s = env().openFile(name, {.lock = LockMode::Shared}, &f);
+  if (s.code == kFileNotFound) {
+    // Only a missing file costs the look before: the usual read is one open under one lock.
+    if (Status made = ensureDataFile(name); !made) {
+      if (creationIsFatal) stopWithRuntimeError(made);
+      return noteError(made);
+    }
+    s = env().openFile(name, {.lock = LockMode::Shared}, &f);
+  }
+  if (!s) return noteError(s);
   return noteError(readRecordAt(*f, number, size, buf));
 }
 

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "door/text_format.h"
@@ -59,9 +60,11 @@ Status readTable(File& f, PlayerTable& t, std::string* tail) {
 
 // The count of Player.cnt, never below the highest slot in use: the count is written after the table,
 // so a full disk or a kill between the two leaves a table whose count file is missing, damaged or behind.
-uint8_t readCount(const PlayerTable& t) {
+// *raw (when given) receives what the file holds, or nothing when it is missing.
+uint8_t readCount(const PlayerTable& t, std::optional<std::string>* raw = nullptr) {
   std::string text;
   std::unique_ptr<File> f;
+  if (raw) raw->reset();
   if (!env().fileExists(kCountFile)) return static_cast<uint8_t>(highestSlotInUse(t));
   Status s = env().openFile(kCountFile, {.lock = LockMode::Shared}, &f);
   if (s.ok()) {
@@ -71,6 +74,7 @@ uint8_t readCount(const PlayerTable& t) {
     std::size_t got = 0;
     if (s.ok()) s = f->readAt(0, text.data(), text.size(), &got);
     text.resize(got);
+    if (s.ok() && raw) *raw = text;
   }
   if (!s.ok()) {
     note(s);
@@ -90,9 +94,9 @@ uint8_t readCount(const PlayerTable& t) {
   return static_cast<uint8_t>(std::max(std::min(value, kPlayerSlots), highestSlotInUse(t)));
 }
 
-// Whether Player.dta holds a table. The file is only ever written whole, by temporary file and rename,
-// except by its very first open, which makes it empty under its lock: an empty file is one whose
-// making was cut short (a kill, a hang-up at the first login of a new game), the same as no file.
+// Whether Player.dta holds a table. The file is only ever written whole, by temporary file and rename;
+// an empty one was left by an older version of the game, whose first save made it empty under its lock
+// and could be killed before the rename: its making was cut short, the same as no file.
 bool playerFileMade() {
   if (!env().fileExists(kPlayerFile)) return false;
   std::unique_ptr<File> f;
@@ -107,50 +111,47 @@ std::string encodeTable(const PlayerTable& t) {
   return out;
 }
 
-// Runs `change` on the table as the file now holds it, under the file's exclusive lock, and writes the
-// result unless `change` returns false: the table first, then the count, each by temporary file and
-// rename (a count left behind is harmless, readCount never goes below the highest seated slot). A file
-// shorter than the table is damaged: nothing is written over it, so what is left of it can be saved,
-// unless `creating` says this run made it a moment ago. *written is the table as written.
-Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& count)>& change, bool creating,
+// Runs `change` on the table as the file now holds it, under the exclusive lock of its name, and writes
+// the result unless `change` returns false: the table first, then the count when it changed, each by
+// temporary file and rename (a count left behind is harmless, readCount never goes below the highest
+// seated slot). The lock is on the name, not on the file (platform/name_locks.h), so a missing file is
+// never opened with create: a new player file appears whole by rename or not at all, and a kill -9 at
+// any point leaves the old file, no file, or the new one, never an empty one. A file shorter than the
+// table is damaged: nothing is written over it, so what is left of it can be saved. *written is the
+// table as written.
+Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& count)>& change,
                          PlayerTable* written, bool* tableWritten) {
   *tableWritten = false;
-  bool existed = playerFileMade();
+  std::unique_ptr<NameLock> held;
+  if (!lastWriterWins())
+    if (Status s = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !s) return s;
   std::unique_ptr<File> f;
-  OpenOptions o{.write = true, .create = true, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive};
-  if (Status s = env().openFile(kPlayerFile, o, &f); !s) return s;
+  Status opened = env().openFile(kPlayerFile, {.lock = LockMode::None}, &f);
+  if (!opened && opened.code != kFileNotFound) return opened;
   PlayerTable disk{};
   std::string tail;
   uint64_t size = 0;
-  if (Status s = f->size(&size); !s) return s;
-  // A file that was not there (or empty) a moment ago is empty because this open made it.
-  if (size > 0 || (!creating && existed)) {
+  if (opened && f->size(&size).ok() && size == 0) f.reset();  // never finished: see playerFileMade()
+  if (f) {
     if (Status s = readTable(*f, disk, &tail); !s) return s;
+    f.reset();
   }
-  uint8_t count = readCount(disk);
-  // An empty file this open made is taken away again when nothing replaces it, so that a refused
-  // write never leaves a player file of 0 bytes behind.
-  auto dropCreated = [&] {
-    uint64_t now = 0;
-    if (!existed && f->size(&now).ok() && now == 0) env().removeFile(kPlayerFile);
-  };
-  if (!change(disk, count)) {
-    dropCreated();
-    return {};
-  }
-  if (Status s = env().replaceFile(kPlayerFile, encodeTable(disk) + tail); !s) {
-    dropCreated();
-    return s;
-  }
+  std::optional<std::string> countText;
+  uint8_t count = readCount(disk, &countText);
+  if (!change(disk, count)) return {};
+  if (Status s = env().replaceFile(kPlayerFile, encodeTable(disk) + tail); !s) return s;
   *tableWritten = true;
   if (written) *written = disk;
-  return env().replaceFile(kCountFile, std::to_string(count) + "\r\n");
+  // The count file is touched only when what it holds changes: most saves leave the count alone.
+  std::string countLine = std::to_string(count) + "\r\n";
+  if (countText && *countText == countLine) return {};
+  return env().replaceFile(kCountFile, countLine);
 }
 
 Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& count)>& change,
-                         bool creating = false, PlayerTable* written = nullptr) {
+                         PlayerTable* written = nullptr) {
   bool tableWritten = false;
-  return rewritePlayerFile(change, creating, written, &tableWritten);
+  return rewritePlayerFile(change, written, &tableWritten);
 }
 
 // Saves the run's table merged with the file; afterwards the table and its base are the merged table.
@@ -250,8 +251,7 @@ bool loadPlayers() {
           st.players = disk;
           st.playerCount = count;
           return true;
-        },
-        true);
+        });
     note(s);
   }
   st.playersBase = st.players;
@@ -424,7 +424,7 @@ bool storeCurrentPlayer() {
         seated = true;
         return true;
       },
-      false, &written);
+      &written);
   note(s);
   if (!s.ok()) return false;
   if (seated) takeInWritten(written, writtenCount);
@@ -494,7 +494,7 @@ SeatResult seatNewPlayer(Status* failure) {
         result = SeatResult::Seated;
         return true;
       },
-      false, &written, &tableWritten);
+      &written, &tableWritten);
   // A count file that could not follow the table is no failure: the count is read as at least the
   // highest seated slot.
   if (!s.ok() && !tableWritten) {

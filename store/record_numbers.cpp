@@ -4,6 +4,12 @@
 // never both, so two nodes never take the same number (store_merge.cpp explains the whole scheme). A
 // file error stops the program with a run-time I/O error (a numbering that cannot be trusted must not
 // go on issuing numbers), except through the try* forms, which return it with nothing issued.
+//
+// The files are touched only when they must be: an empty free list is not rewritten, and freeing a
+// number appends its line with one write at the end of .del under the lock (flushed after the lock is
+// let go) instead of rewriting the list. A kill -9 cannot split that one small write and a refused
+// write is cut back, so the list holds the number whole or not at all; a crash before the flush can
+// at worst lose the freed number (it is then never issued again), never issue one twice.
 #include <cctype>
 #include <charconv>
 #include <memory>
@@ -77,8 +83,9 @@ int64_t recordsInDataFile(ObjectKind kind) {
   return rec == 0 ? 0 : static_cast<int64_t>((size + rec - 1) / rec);
 }
 
-// Writes the remaining lines to <Kind>.tmp, flushes it and renames it over <Kind>.del. Only the holder
-// of the .del lock uses .tmp, so nodes never share it.
+// Writes the remaining lines to <Kind>.tmp, flushes it and renames it over <Kind>.del (where the
+// filesystem keeps the rename after the data, the flush comes after the lock: platform/rename_order.h).
+// Only the holder of the .del lock uses .tmp, so nodes never share it.
 Status rewriteFreeList(ObjectKind kind, const std::string& content) {
   std::string tmp = kindFileName(kind, "tmp");
   {
@@ -87,7 +94,7 @@ Status rewriteFreeList(ObjectKind kind, const std::string& content) {
         !s)
       return s;
     Status s = f->writeAt(0, content.data(), content.size());
-    if (s) s = f->sync();
+    if (s) s = f->syncBeforeRename();
     if (!s) {
       f.reset();
       env().removeFile(tmp);
@@ -116,13 +123,13 @@ Status rewrite(File& f, const std::string& name, const std::string& content) {
 // rewritten list is in place nothing has changed.
 Status takeFreedNumber(ObjectKind kind, int64_t* candidate) {
   std::string delName = kindFileName(kind, "del");
-  if (!env().fileExists(delName)) return {};
   std::unique_ptr<File> del;
   Status s = env().openFile(delName, exclusive(), &del);
-  if (s.code == kFileNotFound) return {};  // erased meanwhile: nothing to take
+  if (s.code == kFileNotFound) return {};  // no list: nothing to take
   if (!s) return s;
   std::string content;
   if (s = readAll(*del, &content); !s) return s;
+  if (content.empty()) return {};  // nothing to take and nothing to rewrite
   std::string rest;
   bool taken = false;
   int64_t number = 0;
@@ -148,11 +155,13 @@ Status takeFreedNumber(ObjectKind kind, int64_t* candidate) {
 // made afresh); a kind with neither file has no counter and gets 0.
 Status raiseCounter(ObjectKind kind, int64_t* candidate) {
   std::string ndxName = kindFileName(kind, "ndx");
-  bool exists = env().fileExists(ndxName);
-  if (!exists && !env().fileExists(kindFileName(kind, "dta"))) return {};
   std::unique_ptr<File> ndx;
-  Status s = env().openFile(ndxName, exclusive(!exists), &ndx);
-  if (s.code == kFileNotFound) return {};
+  Status s = env().openFile(ndxName, exclusive(), &ndx);
+  bool exists = s.code != kFileNotFound;
+  if (!exists) {
+    if (!env().fileExists(kindFileName(kind, "dta"))) return {};
+    s = env().openFile(ndxName, exclusive(true), &ndx);
+  }
   if (!s) return s;
   std::string content;
   if (s = readAll(*ndx, &content); !s) return s;
@@ -205,27 +214,51 @@ Status tryFreeRecordNo(ObjectKind kind, int32_t number) {
   }
   for (const std::string& line : splitTextLines(content))
     if (auto v = wholeInteger(line); v && *v == number) return {};
-  if (auto eof = content.find('\x1a'); eof != std::string::npos) content.resize(eof);
-  if (!content.empty() && content.back() != '\n') content += "\r\n";
-  content += numberLine(number);
-  return env().replaceFile(name, content);
+  if (auto eof = content.find('\x1a'); eof != std::string::npos) {
+    // An end-of-file mark ends the list: what follows it goes, by a rewrite (a list edited by hand).
+    content.resize(eof);
+    if (!content.empty() && content.back() != '\n') content += "\r\n";
+    return env().replaceFile(name, content + numberLine(number));
+  }
+  std::string add = (!content.empty() && content.back() != '\n') ? "\r\n" : "";
+  add += numberLine(number);
+  if (Status s = f->writeAt(content.size(), add.data(), add.size()); !s) {
+    f->truncate(content.size());
+    return s;
+  }
+  f->unlock();
+  return f->sync();
 }
 
 void freeRecordNo(ObjectKind kind, int32_t number) { check(tryFreeRecordNo(kind, number)); }
 
+// Asked under the .dta lock by every write-back of a held record, so it must not wait for the busy
+// .del lock while it holds the .dta one. It needs no lock: .del only ever changes by a rename (a reader
+// opens the old list or the new one, each whole) or by one write of whole lines at its end, which a
+// reader sees whole or not at all; a list read a moment before a free is the list just before it, as
+// if the .del lock had been taken then. Only a last line without its line end (a list written by
+// another program, or an append caught half way) sends the question to the lock.
 bool isRecordNoFreed(ObjectKind kind, int32_t number) {
   std::string name = kindFileName(kind, "del");
-  if (!env().fileExists(name)) return false;
-  std::vector<std::string> lines;
-  if (!readTextLines(name, &lines).ok()) return false;
-  for (const std::string& line : lines)
+  std::string content;
+  std::unique_ptr<File> f;
+  Status s = env().openFile(name, {.lock = LockMode::None}, &f);
+  if (s.code == kFileNotFound) return false;
+  if (s) s = readAll(*f, &content);
+  if (!s || (!content.empty() && content.back() != '\n' && content.find('\x1a') == std::string::npos)) {
+    f.reset();
+    std::vector<std::string> lines;
+    if (!readTextLines(name, &lines).ok()) return false;
+    content = joinDosLines(lines);
+  }
+  for (const std::string& line : splitTextLines(content))
     if (auto v = wholeInteger(line); v && *v == number) return true;
   return false;
 }
 
 void lowerIssuedCount(ObjectKind kind) {
   std::string name = kindFileName(kind, "ndx");
-  if (recordSize(kind) == 0 || !env().fileExists(name)) return;
+  if (recordSize(kind) == 0) return;
   std::unique_ptr<File> f;
   Status s = env().openFile(name, exclusive(), &f);
   if (s.code == kFileNotFound) return;

@@ -1,7 +1,7 @@
-// Env::openFile gives up ("access denied" on "lock") when the file was replaced by rename many times
-// in a row while it waited for the lock. Every such replacement is another node finishing a rewrite, so
-// with many nodes rewriting one busy file (news, hall of fame, Player.Msg) a node can lose that race
-// often enough to give up although nothing is wrong. The text-file operations here try again.
+// Locks live on file names (platform/name_locks.h), so a node that waits for one never wakes on a file
+// another node replaced meanwhile and never has to queue again. The text-file operations still try an
+// operation again when its lock was refused ("access denied" on "lock"), which a busy game directory
+// must never turn into a lost news line or message.
 #pragma once
 
 #include "platform/status.h"

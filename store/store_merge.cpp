@@ -11,24 +11,38 @@
 // The formats cannot change (a universe must stay byte-compatible), so nothing can be added to a record
 // to version it. What this store does instead:
 //
-//   1. Locks. Every operation takes an open-file-description lock (fcntl F_OFD_SETLKW, see
-//      platform/posix_env.cpp for why not classic POSIX locks) on the file it works on, shared to read,
+//   1. Locks. Every operation takes a lock on the name of the file it works on, shared to read,
 //      exclusive to change, for the length of that one operation only; nothing is held while a caller
-//      thinks. Operations over several files lock in one fixed order:
+//      thinks. The lock is a byte of the lock file VtStore.Lck (one byte per file name, an
+//      open-file-description lock: platform/name_locks.h says why it does not sit on the data file,
+//      platform/posix_env.cpp why not classic POSIX locks). Operations over several files lock in one
+//      fixed order:
 //          <Kind>.dta  ->  <Kind>.del  ->  <Kind>.ndx          (record store)
 //          Player.dta  ->  Player.cnt                          (player file)
 //      and never hold a lock of one group while taking one of the other, except a record update run
 //      from a galaxy sweep, which holds no Galaxy.dta lock while it does so, and the two steps that
 //      start from Player.dta: seating a new player (record store, for his ship) and the purge
 //      (Galaxy.dta and records, for his holdings). Nothing that holds those takes Player.dta, and
-//      Player.Lck is only ever tried, never waited for. No cycle, so no deadlock.
+//      Player.Lck is only ever tried, never waited for. No cycle, so no deadlock. The order is the
+//      program's, not the bytes': two locks are never taken in the order of their offsets.
 //
 //   2. Whole-file rewrites (.del, .ndx, Player.dta, Player.cnt) write a temporary file, flush it and
-//      rename it over the old one while the lock on the old file is held. A crash or a full disk leaves
-//      the old file or the new one, never a torn one. A node that waited for the lock on the old file
-//      notices the rename and locks the new file instead (platform/posix_env.cpp). Record and galaxy
-//      writes are single in-place block writes inside the file; an extending record write that fails
-//      is cut back, so a failure never leaves a partial record beyond the end.
+//      rename it over the old one while the exclusive lock on the name is held. A crash or a full
+//      disk leaves the old file or the new one, never a torn one; the flush of the directory, which
+//      only makes the rename last, runs after the lock is let go. Because the lock sits on the name,
+//      a node that waited for it opens whatever the name holds when it gets it: nobody wakes up on a
+//      replaced file and queues again. A file that may be missing (Player.dta in a new universe) is
+//      locked by name and never opened with create, so a kill -9 cannot leave an empty one behind.
+//      What a crash at each point leaves:
+//          before the rename           the old file (and a .vt<pid>-... temporary that the next
+//                                      start of any program removes, platform/stale_files.h)
+//          after the rename            the new file; its directory entry lasts once the directory
+//                                      flush that follows the lock has run
+//      Appends (news, hall of fame, messages, freed numbers in .del) are one write at the end of
+//      the file under the exclusive lock, flushed after the lock is let go: a kill -9 leaves the
+//      line whole or absent, a refused write is cut back. Record and galaxy writes are single
+//      in-place block writes inside the file; an extending record write that fails is cut back, so
+//      a failure never leaves a partial record beyond the end.
 //
 //   3. Three-way merge on write-back. A node that writes back something it has held (a galaxy block,
 //      the player table, the current object, the player's ship) re-reads the file under the exclusive
@@ -50,8 +64,9 @@
 //
 //   5. Record numbers. Allocation holds the .del lock while it takes the first number and rewrites the
 //      rest, and the .ndx lock while it raises the counter, so two nodes never get the same number.
-//      Freeing a number already listed does not list it again: two nodes that both think they destroyed
-//      an object would otherwise put its number on the list twice and later issue it to two objects.
+//      An empty list is not rewritten. Freeing appends the number to .del under its lock; a number
+//      already listed is not listed again: two nodes that both think they destroyed an object would
+//      otherwise put its number on the list twice and later issue it to two objects.
 //
 //   6. One player, one node. Merging cannot make two visits of the same player agree: both would
 //      move one ship. So the node whose caller plays player n holds byte n of Player.Lck (an OFD lock,

@@ -3,9 +3,14 @@
 // appends, news showings (each of which trims the file) and hall-of-fame entries, all interleaved, and
 // logs what it did; `check` then verifies that nothing was lost or issued twice.
 //
-//   store_stress setup <dir> <workers>
+//   store_stress setup <dir> <workers> [--fresh]
 //   store_stress run   <dir> <worker 1..64> <operations> [--lww]
 //   store_stress check <dir> <workers>
+//   store_stress sound <dir>
+//
+// --fresh leaves the player file out, as in a new universe (the first save makes it). `sound` checks
+// only what must hold after workers were killed with kill -9 at any point: every file whole and
+// readable, no number listed twice or beyond the counter, nothing half written, no lock left held.
 //
 // --lww switches the object, galaxy and player stores to the single-node original's last-writer-wins
 // behaviour (no locks, no merge), to show that the check catches what it loses. The news file and the
@@ -59,11 +64,12 @@ int usage() {
   return 2;
 }
 
-int setup(int workers) {
+int setup(int workers, bool fresh) {
   std::string zeros(kGalaxyFileSize, '\0');
   if (!env().replaceFile("Galaxy.dta", zeros).ok()) return 1;
   env().replaceFile("Ship.ndx", "0\r\n");
   env().replaceFile("Ship.dta", "");
+  if (fresh) return 0;
   PlayerTable t{};
   for (int n = 1; n <= kPlayerSlots; ++n) {
     resetPlayerRecord(t[n]);
@@ -372,15 +378,67 @@ int check(const std::string& dir, int workers) {
   return failures == 0 ? 0 : 1;
 }
 
+// What must hold whatever moment the workers were killed at.
+int sound(const std::string& dir) {
+  int failures = 0;
+  auto fail = [&](const std::string& what) {
+    if (++failures <= 20) std::fprintf(stderr, "FAIL: %s\n", what.c_str());
+  };
+  // Every lock is free: each name can be locked exclusively at once (a lock left held would hang here).
+  for (const char* name : {"Ship.dta", "Ship.del", "Ship.ndx", "Player.dta", "Player.cnt", "Galaxy.dta",
+                           "Vt4471.Nws", "Vt4471.hof"}) {
+    std::unique_ptr<NameLock> held;
+    if (!env().lockName(name, LockMode::Exclusive, &held).ok()) fail(std::string("cannot lock ") + name);
+  }
+  std::vector<std::string> ndx, del;
+  readTextLines("Ship.ndx", &ndx);
+  int count = ndx.size() == 1 ? std::atoi(ndx[0].c_str()) : -1;
+  if (ndx.size() != 1 || std::to_string(count) != ndx[0]) fail("Ship.ndx does not hold one number");
+  std::set<int> listed;
+  if (env().fileExists("Ship.del") && !readTextLines("Ship.del", &del).ok()) fail("Ship.del cannot be read");
+  for (const std::string& l : del) {
+    int n = std::atoi(l.c_str());
+    if (std::to_string(n) != l || n < 1) fail("junk in Ship.del: '" + l + "'");
+    else if (!listed.insert(n).second) fail("number " + l + " listed twice in Ship.del");
+    else if (n > count) fail("number " + l + " beyond the counter");
+  }
+  std::string content;
+  if (env().fileExists("Ship.del") && readWholeFile("Ship.del", &content).ok() && !content.empty() &&
+      content.compare(content.size() - std::min<std::size_t>(content.size(), 2), 2, "\r\n") != 0)
+    fail("Ship.del ends inside a line");
+  readWholeFile("Ship.dta", &content);
+  if (content.size() % ObjectRecord::kSize != 0) fail("Ship.dta is not whole records");
+  readWholeFile("Galaxy.dta", &content);
+  if (content.size() != kGalaxyFileSize) fail("Galaxy.dta has " + std::to_string(content.size()) + " bytes");
+  // A new universe may still have no player file; one that is there is whole.
+  if (env().fileExists("Player.dta")) {
+    readWholeFile("Player.dta", &content);
+    if (content.size() != kPlayerFileSize) fail("Player.dta has " + std::to_string(content.size()) + " bytes");
+    std::vector<std::string> cnt;
+    if (env().fileExists("Player.cnt") && (!readTextLines("Player.cnt", &cnt).ok() || cnt.size() != 1))
+      fail("Player.cnt damaged");
+  }
+  if (env().fileExists("Vt4471.Nws"))
+    for (const std::string& f : testing::tallyNewsFile().faults) fail(f);
+  if (env().fileExists("Vt4471.hof"))
+    for (const std::string& f : testing::tallyHallOfFame().faults) fail(f);
+  (void)dir;
+  if (failures > 0) std::fprintf(stderr, "%d failures\n", failures);
+  else std::printf("files sound\n");
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) return usage();
+  if (argc < 3) return usage();
   std::string mode = argv[1];
   std::unique_ptr<Env> posix = newPosixEnv(argv[2]);
   setEnv(posix.get());
+  if (mode == "sound") return sound(argv[2]);
+  if (argc < 4) return usage();
   int n = std::atoi(argv[3]);
-  if (mode == "setup") return setup(n);
+  if (mode == "setup") return setup(n, argc >= 5 && std::string(argv[4]) == "--fresh");
   if (mode == "check") return check(argv[2], n);
   if (mode == "run" && argc >= 5) {
     if (argc >= 6 && std::string(argv[5]) == "--lww") setLastWriterWinsForTest(true);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "platform/dos_text.h"
 #include "platform/env.h"
+#include "platform/rename_order.h"
 #include "support/test_env.h"
 
 namespace vt {
@@ -91,6 +95,64 @@ TEST(GameFiles, ConcurrentUpdatesThroughRenameLoseNothing) {
     EXPECT_EQ(status, 0);
   }
   EXPECT_EQ(t.readFile("Counter.dat"), std::to_string(kProcs * kEach) + "\r\n");
+}
+
+// Locks sit on names in VtStore.Lck: the lock of a node killed while it held one is free at once, a
+// waiter opens the file as it is after another node replaced it, and threads exclude each other.
+TEST(GameFiles, NameLocksDieWithTheProcessAndOutliveRenames) {
+  TestEnv t;
+  t.writeFile("Vt4471.Nws", "old\r\n");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    auto real = newPosixEnv(t.dir());
+    setEnv(real.get());
+    std::unique_ptr<File> f;
+    if (!real->openFile("vt4471.nws", {.write = true, .lock = LockMode::Exclusive}, &f)) _exit(1);
+    (void)!::write(ready[1], "x", 1);
+    for (;;) ::pause();  // killed while it holds the lock
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  std::unique_ptr<File> f;
+  ASSERT_TRUE(env().openFile("Vt4471.Nws", {.write = true, .lock = LockMode::Exclusive}, &f));  // no wait
+  EXPECT_TRUE(env().fileExists("VtStore.Lck"));
+
+  // A thread waiting for the name while the holder replaces the file reads the new file.
+  std::string seen;
+  std::thread waiter([&] {
+    std::string content;
+    readWholeFile("Vt4471.Nws", &content);
+    seen = content;
+  });
+  ASSERT_TRUE(env().replaceFile("Vt4471.Nws", "new\r\n"));
+  f.reset();
+  waiter.join();
+  EXPECT_EQ(seen, "new\r\n");
+}
+
+// A rewrite's flush moves after the lock only where the filesystem orders a replacing rename after
+// the data itself: ext4 with its default data=ordered and auto_da_alloc.
+TEST(GameFiles, RenameOrderOnlyOnDefaultExt4) {
+  struct Case {
+    const char* line;
+    bool ordered;
+  } cases[] = {
+      {"28 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", true},
+      {"28 1 254:0 / / rw - ext4 /dev/vda rw,data=journal", true},
+      {"28 1 254:0 / / rw - ext4 /dev/vda rw,data=writeback", false},
+      {"28 1 254:0 / / rw - ext4 /dev/vda rw,noauto_da_alloc", false},
+      {"28 1 254:0 / / rw - xfs /dev/vda rw,attr2", false},
+      {"29 28 0:26 / /tmp rw - tmpfs tmpfs rw,size=4k", false},
+      {"garbage", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mountKeepsDataOrder(c.line), c.ordered) << c.line;
 }
 
 }  // namespace

@@ -96,8 +96,9 @@ TEST(NodeSettings, AFileThatCannotBeReplacedIsReportedAndNothingIsLeftBehind) {
   Status s = saveNodeSettings();
   EXPECT_FALSE(s);
   EXPECT_TRUE(std::filesystem::is_directory(env.path("Vt44712.cfg")));
+  // The game directory's lock file (VtStore.Lck) is no leftover: it stays for every later lock.
   for (const auto& e : std::filesystem::directory_iterator(env.dir()))
-    EXPECT_EQ(e.path().filename(), "Vt44712.cfg") << "left behind";
+    if (e.path().filename() != "VtStore.Lck") EXPECT_EQ(e.path().filename(), "Vt44712.cfg") << "left behind";
 }
 
 TEST(NodeSettings, SysopNameIsEmptyUntilSettingsAreLoaded) {

@@ -142,7 +142,9 @@ TEST(ShowNews, PlayerWrittenNamesLoseTheirControlCharacters) {
 
 TEST(ShowNews, DamagedLinesAreSkippedAndAgeOutLikeOthers) {
   TestEnv env;
-  env.writeFile("Vt4471.Nws", "12/16/26 3 -2\r\njunk\r\n12/16/26 3 -2 2 4 99999999999999\r\n\r\n" +
+  // The line of 12/01 is past the kept days by its full date: this showing trims.
+  env.writeFile("Vt4471.Nws", line("12/01/26", 3, -2, 5, 4, 1) +
+                                  "\r\n12/16/26 3 -2\r\njunk\r\n12/16/26 3 -2 2 4 99999999999999\r\n\r\n" +
                                   line("12/16/26", 3, -2, 5, 4, 1) + "\r\n\x1a");
   RecordingScreen screen;
   showNewsOn(1, fakeNames(), screen);
@@ -150,6 +152,29 @@ TEST(ShowNews, DamagedLinesAreSkippedAndAgeOutLikeOthers) {
   std::vector<std::string> kept;
   readTextLines("Vt4471.Nws", &kept);
   EXPECT_EQ(kept, (std::vector<std::string>{"12/16/26 3 -2", "12/16/26 3 -2 2 4 99999999999999", line("12/16/26", 3, -2, 5, 4, 1)}));
+}
+
+// A showing rewrites the file only when dropping pays: a few lines due to go that are not yet past the
+// kept days by their full date (a line of a day-of-month ahead, a damaged date) stay until 64 gather.
+TEST(ShowNews, TrimsOnlyWhenDue) {
+  TestEnv env;
+  std::string recent = line("12/16/26", 3, -2, 5, 4, 1);
+  std::string content = line("12/26/26", 0, 0, 10, 0, 0) + "\r\njunk\r\n" + recent + "\r\n";
+  env.writeFile("Vt4471.Nws", content);
+  RecordingScreen screen;
+  showNewsOn(1, fakeNames(), screen);
+  EXPECT_EQ(env.readFile("Vt4471.Nws"), content);
+  EXPECT_NE(screen.out.find("Constructed"), std::string::npos);
+  EXPECT_EQ(screen.out.find("Maintenance"), std::string::npos);
+
+  std::vector<std::string> lines;
+  for (int i = 0; i < 64; ++i) lines.push_back(line("12/26/26", 0, 0, 10, 0, 0));
+  lines.push_back(recent);
+  writeTextLines("Vt4471.Nws", lines);
+  RecordingScreen again;
+  showNewsOn(1, fakeNames(), again);
+  EXPECT_EQ(env.readFile("Vt4471.Nws"), recent + "\r\n");
+  EXPECT_EQ(again.out, screen.out);
 }
 
 TEST(ShowNews, FullDiskLeavesTheFileAsItWas) {

@@ -70,6 +70,40 @@ TEST_F(Players, MissingFileIsCreatedFresh) {
   EXPECT_EQ(storeState().playerCount, 0);
 }
 
+// A kill -9 at the moment the new table is written (the temporary file made, the rename not yet done)
+// must not leave an empty Player.dta behind, which the door would refuse for ever: the name is locked,
+// the file itself is never created empty.
+TEST_F(Players, NewPlayerFileIsNeverThereEmpty) {
+  struct Watching : ForwardingEnv {
+    using ForwardingEnv::ForwardingEnv;
+    Status replaceFile(std::string_view n, std::string_view c) override {
+      if (n == "Player.dta") seenBefore.push_back(fileExists("Player.dta"));
+      return target()->replaceFile(n, c);
+    }
+    std::vector<bool> seenBefore;
+  } watching(&env);
+  setEnv(&watching);
+  EXPECT_FALSE(loadPlayers());
+  setEnv(&env);
+  EXPECT_EQ(watching.seenBefore, std::vector<bool>{false});
+  EXPECT_EQ(env.readFile("Player.dta").size(), 9300u);
+
+  // A refused write leaves no file at all.
+  env.removeFile("Player.dta");
+  env.removeFile("Player.cnt");
+  struct Full : ForwardingEnv {
+    using ForwardingEnv::ForwardingEnv;
+    Status replaceFile(std::string_view n, std::string_view) override {
+      return Status::error(kDiskWriteError, "write", n);
+    }
+  } full(&env);
+  setEnv(&full);
+  resetStoreState();
+  loadPlayers();
+  setEnv(&env);
+  EXPECT_FALSE(env.fileExists("Player.dta"));
+}
+
 TEST_F(Players, Staleness) {
   struct Case {
     const char* date;

@@ -5,7 +5,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -109,6 +112,39 @@ TEST(StoreStress, CheckMissesNoNewsLineOrFameEntry) {
     EXPECT_NE(fileText(errors).find(c.expected), std::string::npos) << fileText(errors);
     writeText(path, kept);
   }
+  testing::removeTree(dir);
+}
+
+// Nodes killed with kill -9 wherever they are (inside a rewrite between its temporary file and the
+// rename, holding a lock, between an append and its flush, creating the player file of a new
+// universe) leave every file whole and no lock held, round after round. Each node is killed once the
+// news file has grown by a few more lines, so the moments fall wherever the nodes happen to be.
+TEST(StoreStress, KilledNodesLeaveSoundFiles) {
+  constexpr int kNodes = 6;
+  std::string dir = testing::makeTempDir("vtkill");
+  ASSERT_EQ(runDriver({"setup", dir, std::to_string(kNodes), "--fresh"}, true), 0);
+  std::string news = dir + "/Vt4471.Nws";
+  auto newsBytes = [&] {
+    struct stat st;
+    return ::stat(news.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0L;
+  };
+  for (int round = 0; round < 4; ++round) {
+    std::vector<pid_t> pids(kNodes);
+    for (int w = 1; w <= kNodes; ++w) runDriver({"run", dir, std::to_string(w), "1000000"}, false, &pids[w - 1]);
+    for (int w = 0; w < kNodes; ++w) {
+      long until = newsBytes() + 22 * (1 + w % 3);
+      while (newsBytes() < until) ::usleep(1000);  // waits for the nodes' progress, not for a time
+      ::kill(pids[w], SIGKILL);
+      int status = 0;
+      ::waitpid(pids[w], &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status)) << "node " << w + 1 << " ended before it was killed";
+    }
+    std::string errors = dir + "/sound.err";
+    ASSERT_EQ(runDriver({"sound", dir}, true, nullptr, errors), 0) << "round " << round << ": " << fileText(errors);
+  }
+  struct stat st;
+  ASSERT_EQ(::stat((dir + "/Player.dta").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 9300);
   testing::removeTree(dir);
 }
 
