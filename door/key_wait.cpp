@@ -141,6 +141,7 @@ uint8_t waitKey(const KeySet& allowed, DoorContext& ctx) {
     if (!taken) waitForInput(passTimeout(backgroundPollActive()), ctx);
   }
   finalLocalKeys(ctx);
+  if (taken) linkTrustLastRead(ctx);
   return taken && allowed.test(key) ? key : 0;
 }
 
@@ -176,6 +177,7 @@ uint8_t readKey(DoorContext& ctx) {
   }
   if (!linkCarrier(ctx)) ctx.hangUp = true;
   drawStatusLine(ctx);
+  if (key != 0) linkTrustLastRead(ctx);
   return key;
 }
 

@@ -22,7 +22,10 @@ LinkState& linkState() {
 namespace {
 // Before every timed pause: the caller and the sysop see what came before it.
 void flushBeforePause() {
-  if (LinkPort* p = linkState().port.get()) p->flush();
+  if (LinkPort* p = linkState().port.get()) {
+    p->flush();
+    p->expectInput();  // time passes: keys may come meanwhile
+  }
   paintNow();
 }
 }  // namespace
@@ -56,6 +59,10 @@ bool linkCarrier(DoorContext& ctx) {
 bool linkByteWaiting(DoorContext& ctx) {
   LinkPort* p = port(ctx);
   return p && p->byteWaiting();
+}
+
+void linkTrustLastRead(DoorContext& ctx) {
+  if (LinkPort* p = port(ctx)) p->trustLastRead();
 }
 
 uint8_t linkTakeByte(DoorContext& ctx) {
@@ -114,6 +121,7 @@ void waitForInput(int timeoutMs, DoorContext& ctx) {
   int kbLimit = localKeyboardTimeoutMs();
   if (kbLimit >= 0 && (timeoutMs < 0 || kbLimit < timeoutMs)) timeoutMs = kbLimit;
   waiter().waitReady(fds, n, timeoutMs);
+  if (p) p->expectInput();
   serveNodeWatch();
   serveLocalScreenDumpRequest();
 }

@@ -27,6 +27,9 @@ void linkClose(DoorContext& ctx);
 // RTS and CTS handshaking from the configuration.
 void applyHandshake(DoorContext& ctx);
 
+// A key was just taken: the carrier and byte-waiting checks up to the next wait for input may rely
+// on the read that brought it instead of each reading again (door/link_port.h).
+void linkTrustLastRead(DoorContext& ctx);
 // A waiting byte from the caller only (0 when none; local keys are not looked at).
 uint8_t linkTakeByte(DoorContext& ctx);
 // Sends everything queued for the caller now. Anything that pauses without waiting for input (a delay,
