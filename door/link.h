@@ -41,5 +41,7 @@ void flushLinkBeforePauses();
 // Sleeps until input may have arrived from the caller or the local keyboard, a hang-up signal came,
 // or timeoutMs passed (negative: no limit). Queued output is sent first. Never spins.
 void waitForInput(int timeoutMs, DoorContext& ctx);
+// The same, for waits that read nothing from the local keyboard: a key waiting there does not end it.
+void waitForCaller(int timeoutMs, DoorContext& ctx);
 
 }  // namespace vt
