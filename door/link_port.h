@@ -29,7 +29,7 @@ class LinkPort {
   static constexpr std::size_t kSendBlock = 2048;       // output is written once this much is queued
   static constexpr int kStallLimitMs = 120000;          // a caller who takes no output this long is gone
   static constexpr int kCloseFlushMs = 2000;            // what is left at the end gets this long
-  static constexpr int64_t kDrainedTrustUs = 1000;      // an empty read is trusted this long at most
+  static constexpr int64_t kDrainedTrustUs = 20000;     // an empty read is trusted this long at most
 
   struct Options {
     int inFd = -1;
