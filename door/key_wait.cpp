@@ -133,6 +133,8 @@ uint8_t waitKey(const KeySet& allowed, DoorContext& ctx) {
       taken = true;
       if (key == 0 || key == kEsc) key = readKeySequence(ctx);
       if (key == ';') ctx.chatRequested = true;
+    } else {
+      linkTrustLastRead(ctx);  // the read that found nothing answers the carrier check below too
     }
 
     if ((taken && allowed.test(key)) || ctx.hangUp || !linkCarrier(ctx)) break;

@@ -99,8 +99,8 @@ bool LinkPort::carrier() {
     lost_ = true;
     return false;
   }
-  // The line itself is asked only along with a read, so a key costs no extra call either.
-  if (pump(true) && !lost_ && !lineCarrier()) lost_ = true;
+  pump(true);
+  if (!lost_ && !lineCarrier()) lost_ = true;
   return !lost_;
 }
 
