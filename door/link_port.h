@@ -3,10 +3,11 @@
 // receive ring); output is gathered into blocks and written before every wait, in order.
 //
 // A key costs one read: a byte-waiting check that takes less than it asked for does not read again
-// to find the buffer empty, and once the key wait has taken a key, the carrier and byte-waiting
-// checks that come before the next wait for input trust that read (for at most kDrainedTrustUs)
-// instead of each asking the kernel again. The carrier check itself reads on to the end of what is
-// waiting, so an end of input right behind the data is noticed at once.
+// to find the buffer empty, and once the key wait has taken a key (or found none), the carrier and
+// byte-waiting checks that come before the next wait for input trust that read (for at most
+// kDrainedTrustUs) instead of each asking the kernel again. Otherwise the carrier check reads on to
+// the end of what is waiting, so an end of input right behind the data is noticed at once; the
+// line's own carrier (DCD) is asked at every carrier check.
 //
 // The caller is gone ("carrier lost") after end of input, POLLHUP, EIO, EPIPE, a low DCD on a serial
 // line, a hang-up signal, or output that makes no progress for kStallLimitMs. Once lost, a link
