@@ -1,15 +1,27 @@
 // What one move of the ship costs: bytes sent to the caller for a step inside a sector and for a step
-// into another sector, and the time to draw the whole console.
+// into another sector, the time to draw the whole console, and, over a real link (a socket pair, the
+// door's navigation menu in a thread of its own), the time from a key to the first byte of its answer.
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "door/emulation.h"
+#include "door/input.h"
+#include "door/link_state.h"
+#include "door/stdio_link.h"
+#include "shell/shell_state.h"
 #include "door/local_renderer.h"
 #include "door/output_sink.h"
 #include "platform/env.h"
@@ -90,6 +102,7 @@ void BM_StepInsideSector(benchmark::State& state) {
   drawConsole(b.ctx);
   bool engaged = false, obstacle = false;
   std::size_t bytes = 0, steps = 0;
+  std::vector<std::size_t> perStep;
   for (auto _ : state) {
     StoreState& st = storeState();
     refuel();
@@ -101,9 +114,12 @@ void BM_StepInsideSector(benchmark::State& state) {
       keypadMove('6', engaged, obstacle, b.ctx);
       bytes += b.sent;
       ++steps;
+      if (perStep.size() < 10000) perStep.push_back(b.sent);
     }
   }
   state.counters["bytes_per_step"] = static_cast<double>(bytes) / static_cast<double>(steps);
+  std::nth_element(perStep.begin(), perStep.begin() + perStep.size() / 2, perStep.end());
+  state.counters["bytes_median"] = static_cast<double>(perStep[perStep.size() / 2]);
 }
 BENCHMARK(BM_StepInsideSector)->Arg(0)->Arg(1);
 
@@ -127,6 +143,87 @@ void BM_StepIntoNextSector(benchmark::State& state) {
   state.counters["bytes_per_step"] = static_cast<double>(bytes) / static_cast<double>(steps);
 }
 BENCHMARK(BM_StepIntoNextSector);
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+double percentile90(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() * 9 / 10, v.end());
+  return v[v.size() * 9 / 10];
+}
+
+// A key over a real link, aboard: the door's navigation menu waits in its own thread on one end of a
+// socket pair; the caller writes a key and times the first byte of the answer, then reads the rest
+// until the line is quiet. The keys walk three cells east and back on row 2 (with state.range(0) == 1
+// past the ports of the sector, so that most keys draw, move or take away a picture).
+void BM_KeyToFirstByte(benchmark::State& state) {
+  Bench b;
+  setRemoteSink(nullptr);
+  if (state.range(0) == 0) storeState().galaxy.cells.fill(MapCell{});
+  int sv[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
+    state.SkipWithError("socketpair");
+    return;
+  }
+  resetLinkState();
+  linkState().port = openStdioLink(sv[1], sv[1]);
+  b.ctx.comPort = 1;
+  b.ctx.lineSpeed = 38400;
+  b.ctx.hotKeys = true;
+  b.ctx.config.timeLimit = 9999;
+  b.ctx.config.startMinute = static_cast<int16_t>(minuteOfDay(b.ctx));
+  resetShellState();
+  StoreState& st = storeState();
+  st.Position = 13;
+  st.player.Heading = '6';
+  refuel();
+  drawConsole(b.ctx);
+  std::thread door([&] { navigationMenu(b.ctx); });
+
+  const int caller = sv[0];
+  char buf[65536];
+  auto drain = [&](int quietMs) {
+    std::size_t n = 0;
+    pollfd p{caller, POLLIN, 0};
+    while (::poll(&p, 1, quietMs) == 1) {
+      const ssize_t got = ::recv(caller, buf, sizeof buf, 0);
+      if (got <= 0) break;
+      n += static_cast<std::size_t>(got);
+    }
+    return n;
+  };
+  drain(50);  // the console and the menu
+  const std::string walk = "66644446";
+  std::vector<double> firstByteUs;
+  std::vector<double> bytes;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const char key = walk[k++ % walk.size()];
+    const auto start = std::chrono::steady_clock::now();
+    (void)::send(caller, &key, 1, MSG_NOSIGNAL);
+    pollfd p{caller, POLLIN, 0};
+    ::poll(&p, 1, 1000);
+    const auto first = std::chrono::steady_clock::now();
+    const ssize_t got = ::recv(caller, buf, sizeof buf, 0);
+    const double us = std::chrono::duration<double, std::micro>(first - start).count();
+    state.SetIterationTime(us / 1e6);
+    firstByteUs.push_back(us);
+    bytes.push_back(static_cast<double>(std::max<ssize_t>(got, 0) + static_cast<ssize_t>(drain(3))));
+  }
+  (void)::send(caller, "X", 1, MSG_NOSIGNAL);
+  door.join();
+  resetLinkState();
+  ::close(sv[0]);
+  ::close(sv[1]);
+  state.counters["first_byte_median_us"] = median(firstByteUs);
+  state.counters["first_byte_p90_us"] = percentile90(firstByteUs);
+  state.counters["bytes_median"] = median(bytes);
+}
+BENCHMARK(BM_KeyToFirstByte)->Arg(0)->Arg(1)->UseManualTime()->Iterations(400);
 
 void BM_DrawConsole(benchmark::State& state) {
   Bench b;

@@ -12,14 +12,24 @@
 namespace vt {
 
 namespace {
-// How often the reply is looked for while waiting.
-constexpr int kPollMs = 20;
+// A test's byte source has no descriptor to wait on: it is looked at this often.
+constexpr int kSourcePollMs = 20;
 // The test gives up after the clock's seconds field has changed this often.
 constexpr int kSecondChanges = 5;
 RemoteSource g_source;
 
 bool byteWaiting(DoorContext& ctx) { return g_source.byteWaiting ? g_source.byteWaiting() : linkByteWaiting(ctx); }
-uint8_t readByte(DoorContext& ctx) { return g_source.readByte ? g_source.readByte() : linkReadKey(ctx); }
+uint8_t readByte(DoorContext& ctx) { return g_source.readByte ? g_source.readByte() : linkTakeByte(ctx); }
+
+// Sleeps until the reply may have come or the seconds field of the clock changes: on the link that
+// is one poll() per second at most, not a wake-up every few milliseconds.
+void waitForReply(DoorContext& ctx) {
+  if (ctx.isLocal || g_source.byteWaiting) {
+    pauseMs(kSourcePollMs);
+    return;
+  }
+  waitForCaller((100 - env().now().hundredths) * 10, ctx);
+}
 
 }  // namespace
 
@@ -42,7 +52,7 @@ bool detectAnsi(DoorContext& ctx) {
     if (seen) break;
     // A caller who hangs up meanwhile ends the wait.
     if (!ctx.isLocal && !g_source.byteWaiting && !linkCarrier(ctx)) break;
-    pauseMs(kPollMs);
+    waitForReply(ctx);
     int second = env().now().second;
     if (second != lastSecond) {
       lastSecond = second;

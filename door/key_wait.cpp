@@ -1,7 +1,8 @@
 // The two key waits. Both guard the visit while they wait (time limit, idle warning and drop, sysop
 // keys) and sleep between passes until the next thing that can happen: a byte from the caller or the
 // local keyboard, a hang-up signal, the next minute of the clock, or, aboard the ship, the next
-// background-event window. An idle node wakes once a minute (a few times a second aboard).
+// second's background-event passes. An idle node wakes once a minute (once a second aboard).
+#include <algorithm>
 #include <string>
 
 #include "door/input.h"
@@ -26,14 +27,11 @@ int msUntilNextMinute() {
   return (59 - t.second) * 1000 + (100 - t.hundredths) * 10;
 }
 
-// How long a wait may sleep before the next pass is due.
+// How long a wait may sleep before the next pass is due: aboard, the start of the next second, when
+// the background events make that second's passes (ship/background_events.cpp).
 int passTimeout(bool aboard) {
   int ms = msUntilNextMinute();
-  if (aboard) {
-    int h = env().now().hundredths;
-    int next = h < kBackgroundWindowHundredths ? kBackgroundPassMs : (100 - h) * 10;
-    if (next < ms) ms = next;
-  }
+  if (aboard) ms = std::min(ms, (100 - env().now().hundredths) * 10);
   return ms;
 }
 
@@ -106,7 +104,7 @@ uint8_t waitKey(const KeySet& allowed, DoorContext& ctx) {
   uint8_t key = 0;
   bool taken = false;
   for (;;) {
-    backgroundPoll(ctx);
+    backgroundWindow(ctx);
     checkTime(ctx);
 
     if (!ctx.isLocal && localKeyWaiting()) {
@@ -135,12 +133,15 @@ uint8_t waitKey(const KeySet& allowed, DoorContext& ctx) {
       taken = true;
       if (key == 0 || key == kEsc) key = readKeySequence(ctx);
       if (key == ';') ctx.chatRequested = true;
+    } else {
+      linkTrustLastRead(ctx);  // the read that found nothing answers the carrier check below too
     }
 
     if ((taken && allowed.test(key)) || ctx.hangUp || !linkCarrier(ctx)) break;
     if (!taken) waitForInput(passTimeout(backgroundPollActive()), ctx);
   }
   finalLocalKeys(ctx);
+  if (taken) linkTrustLastRead(ctx);
   return taken && allowed.test(key) ? key : 0;
 }
 
@@ -176,6 +177,7 @@ uint8_t readKey(DoorContext& ctx) {
   }
   if (!linkCarrier(ctx)) ctx.hangUp = true;
   drawStatusLine(ctx);
+  if (key != 0) linkTrustLastRead(ctx);
   return key;
 }
 

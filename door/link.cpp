@@ -22,7 +22,10 @@ LinkState& linkState() {
 namespace {
 // Before every timed pause: the caller and the sysop see what came before it.
 void flushBeforePause() {
-  if (LinkPort* p = linkState().port.get()) p->flush();
+  if (LinkPort* p = linkState().port.get()) {
+    p->flush();
+    p->expectInput();  // time passes: keys may come meanwhile
+  }
   paintNow();
 }
 }  // namespace
@@ -56,6 +59,10 @@ bool linkCarrier(DoorContext& ctx) {
 bool linkByteWaiting(DoorContext& ctx) {
   LinkPort* p = port(ctx);
   return p && p->byteWaiting();
+}
+
+void linkTrustLastRead(DoorContext& ctx) {
+  if (LinkPort* p = port(ctx)) p->trustLastRead();
 }
 
 uint8_t linkTakeByte(DoorContext& ctx) {
@@ -97,7 +104,9 @@ void applyHandshake(DoorContext& ctx) {
   }
 }
 
-void waitForInput(int timeoutMs, DoorContext& ctx) {
+namespace {
+
+void waitOn(bool localKeys, int timeoutMs, DoorContext& ctx) {
   installHangupSignals();
   setUpLocalScreenDump();
   serveLocalScreenDumpRequest();
@@ -108,14 +117,21 @@ void waitForInput(int timeoutMs, DoorContext& ctx) {
   pollfd fds[3 + kWatchPollFds];
   nfds_t n = 0;
   if (p && !p->lost()) fds[n++] = {p->waitFd(), POLLIN, 0};
-  if (int kb = localKeyboardFd(); kb >= 0) fds[n++] = {kb, POLLIN, 0};
+  if (int kb = localKeyboardFd(); localKeys && kb >= 0) fds[n++] = {kb, POLLIN, 0};
   if (int wake = hangupWakeFd(); wake >= 0) fds[n++] = {wake, POLLIN, 0};
   n += static_cast<nfds_t>(nodeWatchPollFds(fds + n, kWatchPollFds));
   int kbLimit = localKeyboardTimeoutMs();
-  if (kbLimit >= 0 && (timeoutMs < 0 || kbLimit < timeoutMs)) timeoutMs = kbLimit;
+  if (localKeys && kbLimit >= 0 && (timeoutMs < 0 || kbLimit < timeoutMs)) timeoutMs = kbLimit;
   waiter().waitReady(fds, n, timeoutMs);
+  if (p) p->expectInput();
   serveNodeWatch();
   serveLocalScreenDumpRequest();
 }
+
+}  // namespace
+
+void waitForInput(int timeoutMs, DoorContext& ctx) { waitOn(true, timeoutMs, ctx); }
+
+void waitForCaller(int timeoutMs, DoorContext& ctx) { waitOn(false, timeoutMs, ctx); }
 
 }  // namespace vt

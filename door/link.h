@@ -27,6 +27,9 @@ void linkClose(DoorContext& ctx);
 // RTS and CTS handshaking from the configuration.
 void applyHandshake(DoorContext& ctx);
 
+// A key was just taken: the carrier and byte-waiting checks up to the next wait for input may rely
+// on the read that brought it instead of each reading again (door/link_port.h).
+void linkTrustLastRead(DoorContext& ctx);
 // A waiting byte from the caller only (0 when none; local keys are not looked at).
 uint8_t linkTakeByte(DoorContext& ctx);
 // Sends everything queued for the caller now. Anything that pauses without waiting for input (a delay,
@@ -38,5 +41,7 @@ void flushLinkBeforePauses();
 // Sleeps until input may have arrived from the caller or the local keyboard, a hang-up signal came,
 // or timeoutMs passed (negative: no limit). Queued output is sent first. Never spins.
 void waitForInput(int timeoutMs, DoorContext& ctx);
+// The same, for waits that read nothing from the local keyboard: a key waiting there does not end it.
+void waitForCaller(int timeoutMs, DoorContext& ctx);
 
 }  // namespace vt

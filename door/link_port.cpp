@@ -21,6 +21,11 @@ int64_t steadyMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+int64_t steadyUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 bool isSocketFd(int fd) {
   struct stat st;
   return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
@@ -49,17 +54,21 @@ ssize_t LinkPort::writeRaw(const char* buf, std::size_t n) {
   return ::write(opts_.outFd, buf, n);
 }
 
-void LinkPort::pump() {
-  if (lost_ || closed_) return;
+bool LinkPort::pump(bool toTheEnd) {
+  if (lost_ || closed_) return false;
+  if (trusting_ && drained_ && steadyUs() - drainedAtUs_ < kDrainedTrustUs) return false;
+  trusting_ = false;
   if (inHead_ > 0 && inHead_ == in_.size()) {
     in_.clear();
     inHead_ = 0;
   }
+  drained_ = false;
   char buf[kReceiveCapacity];
   for (;;) {
     std::size_t held = in_.size() - inHead_;
-    if (held >= kReceiveCapacity) return;  // the rest waits in the kernel
-    ssize_t n = readRaw(buf, kReceiveCapacity - held);
+    if (held >= kReceiveCapacity) return true;  // the rest waits in the kernel
+    const std::size_t asked = kReceiveCapacity - held;
+    ssize_t n = readRaw(buf, asked);
     if (n > 0) {
       std::string_view chunk(buf, static_cast<std::size_t>(n));
       std::string data;
@@ -71,13 +80,17 @@ void LinkPort::pump() {
         utf8In_.decode(chunk, in_);
       else
         in_.append(chunk);
-      continue;  // read on: an end of input right behind the data is noticed now
+      if (!toTheEnd && static_cast<std::size_t>(n) < asked) break;  // the kernel had no more
+      continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     lost_ = true;  // end of input, EIO after a hang-up, or a broken descriptor
-    return;
+    return true;
   }
+  drained_ = true;
+  drainedAtUs_ = steadyUs();
+  return true;
 }
 
 bool LinkPort::carrier() {
@@ -86,7 +99,7 @@ bool LinkPort::carrier() {
     lost_ = true;
     return false;
   }
-  pump();
+  pump(true);
   if (!lost_ && !lineCarrier()) lost_ = true;
   return !lost_;
 }
@@ -94,7 +107,7 @@ bool LinkPort::carrier() {
 bool LinkPort::byteWaiting() {
   flush();
   if (inHead_ < in_.size()) return true;
-  pump();
+  pump(false);
   return inHead_ < in_.size();
 }
 
@@ -159,6 +172,7 @@ bool LinkPort::flush(int stallLimitMs) {
 void LinkPort::clearReceive() {
   in_.clear();
   inHead_ = 0;
+  trusting_ = drained_ = false;
   if (lost_ || closed_) return;
   if (isTty_) ::tcflush(opts_.inFd, TCIFLUSH);
   // Whatever is still in the kernel's buffer is type-ahead too.

@@ -2,6 +2,13 @@
 // an inherited telnet socket. Input is read when asked for (the kernel's buffer stands in for the
 // receive ring); output is gathered into blocks and written before every wait, in order.
 //
+// A key costs one read: a byte-waiting check that takes less than it asked for does not read again
+// to find the buffer empty, and once the key wait has taken a key (or found none), the carrier and
+// byte-waiting checks that come before the next wait for input trust that read (for at most
+// kDrainedTrustUs) instead of each asking the kernel again. Otherwise the carrier check reads on to
+// the end of what is waiting, so an end of input right behind the data is noticed at once; the
+// line's own carrier (DCD) is asked at every carrier check.
+//
 // The caller is gone ("carrier lost") after end of input, POLLHUP, EIO, EPIPE, a low DCD on a serial
 // line, a hang-up signal, or output that makes no progress for kStallLimitMs. Once lost, a link
 // stays lost.
@@ -23,6 +30,7 @@ class LinkPort {
   static constexpr std::size_t kSendBlock = 2048;       // output is written once this much is queued
   static constexpr int kStallLimitMs = 120000;          // a caller who takes no output this long is gone
   static constexpr int kCloseFlushMs = 2000;            // what is left at the end gets this long
+  static constexpr int64_t kDrainedTrustUs = 20000;     // an empty read is trusted this long at most
 
   struct Options {
     int inFd = -1;
@@ -38,6 +46,11 @@ class LinkPort {
 
   bool carrier();
   bool byteWaiting();
+  // A key was just taken: until the next wait for input or pause (at most kDrainedTrustUs), the
+  // checks that follow may trust the read that found no more input instead of repeating it.
+  void trustLastRead() { trusting_ = drained_; }
+  // Input may have arrived (a wait for it ended, or time passed): the next check asks the kernel.
+  void expectInput() { trusting_ = drained_ = false; }
   // The next byte from the caller, or -1 when none is waiting.
   int takeByte();
   void send(std::string_view bytes);
@@ -71,7 +84,9 @@ class LinkPort {
   const Options& options() const { return opts_; }
 
  private:
-  void pump();
+  // Reads what the kernel holds (toTheEnd: until a read finds nothing); false when the kernel was not
+  // asked because the last read is still trusted.
+  bool pump(bool toTheEnd);
   ssize_t readRaw(char* buf, std::size_t n);
   ssize_t writeRaw(const char* buf, std::size_t n);
 
@@ -83,6 +98,9 @@ class LinkPort {
   bool closed_ = false;
   std::string in_;
   std::size_t inHead_ = 0;
+  bool drained_ = false;     // the last read found nothing more waiting
+  bool trusting_ = false;    // and checks may rely on that until the next wait
+  int64_t drainedAtUs_ = 0;
   std::string out_;
   TelnetDecoder telnet_;
   bool utf8_ = false;

@@ -10,8 +10,10 @@
 
 namespace vt {
 
-// Background events: one pass, and whether passes are wanted now (the player is aboard).
+// Background events: one pass; the passes of the second's event window, which the key wait makes
+// once a second; and whether passes are wanted now (the player is aboard).
 void backgroundPoll(DoorContext& ctx);
+void backgroundWindow(DoorContext& ctx);
 bool backgroundPollActive();
 
 // Sysop console: an extended local key (reads the scan code that follows the 0), the function-key line,

@@ -31,8 +31,24 @@ constexpr int kShields = 12, kLifeSupports = 6;
 // How often a captain aboard looks in the files for news that another node destroyed his ship.
 constexpr int kShipCheckSeconds = 5;
 
+// The key wait does not wake for every pass of the event window. The events act only while the
+// clock's hundredths are below 5, and a wait that woke every 10 ms through that window made five passes
+// a second, at hundredths 0 to 4 (three of them in the shield-drain window below 3). One wake-up a
+// second now makes those same five passes, each with its own hundredths, in the same order and with
+// the same draws of the random numbers; so every event keeps its odds: an idle player aboard sees
+// about 5 x 0.2 = 1 hostile shot or approach a second while the enemy qualifies, and loses a shield
+// unit with a chance of 1 - 0.9^3 = 27% a second. A pass whose event took the clock out of the window
+// (a hit's animation) ends the second's passes there, as the old wait would have found the window
+// over when it woke again.
+constexpr int kPassesPerWindow = 5;
+// A wake-up the system delivers this much late still makes the second's passes.
+constexpr int kWindowSlackHundredths = 5;
+
+int64_t secondOfDay(const WallTime& t) { return (t.hour * 60 + t.minute) * 60 + t.second; }
+
 struct PollMemory {
   int64_t lastShipCheck = -1;  // second of the day the files were last asked about the ship
+  int64_t lastWindow = -1;     // second of the day whose passes were made
 };
 PollMemory g_poll;
 
@@ -165,10 +181,9 @@ Attacker attackerOnScreen() {
   return {st.objectKind, st.object.Owner};
 }
 
-void backgroundPoll(DoorContext& ctx) {
-  if (!shellState().inShipLoop || ctx.hangUp) return;
-  if (ownShipLost(ctx)) return;
-  const int h = clockHundredths();
+namespace {
+
+void backgroundPass(int h, DoorContext& ctx) {
   shieldDrain(h, ctx);
   if (hostileShipArmed()) {
     if (h < 5 && draw(10) > 7 && !playerCloaked() && storeState().object.item(ItemKind::Phasors) > 200) {
@@ -176,11 +191,35 @@ void backgroundPoll(DoorContext& ctx) {
       cursorBack(ctx);
     }
   } else if (h < 5 && draw(10) > 7 && !playerCloaked()) {
-    huntersApproach(ctx);
+    huntersApproach(h, ctx);
   }
 }
 
-void huntersApproach(DoorContext& ctx) {
+}  // namespace
+
+void backgroundPoll(DoorContext& ctx) {
+  if (!shellState().inShipLoop || ctx.hangUp) return;
+  if (ownShipLost(ctx)) return;
+  backgroundPass(clockHundredths(), ctx);
+}
+
+void backgroundWindow(DoorContext& ctx) {
+  if (!shellState().inShipLoop || ctx.hangUp) return;
+  const WallTime t = env().now();
+  const int64_t second = secondOfDay(t);
+  if (t.hundredths >= kPassesPerWindow + kWindowSlackHundredths || second == g_poll.lastWindow) return;
+  g_poll.lastWindow = second;
+  if (ownShipLost(ctx)) return;
+  for (int h = 0; h < kPassesPerWindow && !ctx.hangUp; ++h) {
+    backgroundPass(h, ctx);
+    const WallTime now = env().now();
+    if (secondOfDay(now) != second || now.hundredths >= kPassesPerWindow + kWindowSlackHundredths) break;
+  }
+}
+
+void huntersApproach(DoorContext& ctx) { huntersApproach(clockHundredths(), ctx); }
+
+void huntersApproach(int hundredths, DoorContext& ctx) {
   StoreState& st = storeState();
   const int sector = st.player.Sector;
   const int me = st.Position;
@@ -189,7 +228,7 @@ void huntersApproach(DoorContext& ctx) {
   const int meColumn = radarColumn(me), meRow = radarRow(me);
   auto freeCell = [&](int cell) { return !isCellOccupied(sector, cell, st.galaxy); };
   for (int i = 1; i <= kCellsPerSector; ++i) {
-    if (clockHundredths() >= 25 || draw(10) <= 7) continue;
+    if (hundredths >= 25 || draw(10) <= 7) continue;
     const MapCell c = st.galaxy.at(sector, i);
     if (!(c.Kind == ObjectKind::Ship || c.Kind == ObjectKind::Mine || c.Kind == ObjectKind::Seeker) || c.Cloaked) continue;
     const int column = radarColumn(i), row = radarRow(i);
@@ -300,8 +339,7 @@ bool ownShipLost(DoorContext& ctx) {
   StoreState& st = storeState();
   if (st.player.ShipNo <= 0 || st.ship.RecordNo == 0) return false;
   // The files are asked every few seconds only: an idle node aboard must stay nearly free.
-  const WallTime t = env().now();
-  const int64_t second = (t.hour * 60 + t.minute) * 60 + t.second;
+  const int64_t second = secondOfDay(env().now());
   if (g_poll.lastShipCheck >= 0 && second >= g_poll.lastShipCheck && second - g_poll.lastShipCheck < kShipCheckSeconds)
     return false;
   g_poll.lastShipCheck = second;

@@ -11,14 +11,18 @@
 
 namespace vt {
 
-// One pass (the key wait calls it on every pass, the auto-pilot once per step); nothing unless aboard.
+// One pass at the clock's hundredths (the auto-pilot calls it once per step); nothing unless aboard.
 void backgroundPoll(DoorContext& ctx);
+// The key wait's passes: once a second, early in the second, the five passes of the event window at
+// hundredths 0 to 4 (see background_events.cpp); nothing unless aboard.
+void backgroundWindow(DoorContext& ctx);
 // Whether the key wait should wake for passes: the player is aboard.
 bool backgroundPollActive();
 
 // A ship on screen with more than 50 phasor units, not the player's, that dislikes him.
 bool hostileShipArmed();
-// One step of the objects closing in on the player's cell.
+// One step of the objects closing in on the player's cell, at the pass's hundredths (the clock's).
+void huntersApproach(int hundredths, DoorContext& ctx);
 void huntersApproach(DoorContext& ctx);
 
 // Who fired: the kind and owner of the attacker, for the news of a death.

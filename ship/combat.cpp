@@ -184,6 +184,7 @@ void blowUp(ObjectKind kind, OwnerCode owner, int32_t recordNo, bool byPlayer, D
   gotoXY(9, 4, ctx);
   playMusic("FT128L32O1CP2DP2A", ctx);
   showTextFile("Blowup.Ans", ctx);
+  shipView().viewed.pictureIntact = false;  // the explosion covers the viewscreen
   clearRadarGrid(ctx);
   drawSectorObjects(ctx);
   drawShipMarker(true, ctx);

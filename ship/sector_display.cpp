@@ -4,11 +4,10 @@
 
 #include "door/output.h"
 #include "door/text_format.h"
-#include "platform/dos_text.h"
 #include "platform/env.h"
 #include "ship/console_geometry.h"
 #include "ship/geography.h"
-#include "ship/picture_file.h"
+#include "ship/picture_cache.h"
 #include "ship/ship_links.h"
 #include "console/menu_entry.h"
 #include "console/ship_screen.h"
@@ -48,10 +47,10 @@ void putGridCell(int cell, const GridCell& g, DoorContext& ctx) {
   shipView().radar[cell] = g;
 }
 
+// Stars are drawn in light grey, set once before a whole field is drawn.
 void drawStar(Star& s, DoorContext& ctx) {
   for (int tries = 0; !starInside(s) && tries < 16; ++tries) s = seedStar();
   if (!starInside(s)) s.column = console::kStarLeft;
-  setColour(7, 0, ctx);
   gotoXY(s.column, s.row, ctx);
   writeText(".", ctx);
 }
@@ -78,16 +77,7 @@ const char* pictureFileOf(ObjectKind kind) {
 
 void showPictureSection(const char* file, int section, int row, DoorContext& ctx) {
   if (!*file) return;
-  std::string content;
-  if (!readWholeFile(file, &content).ok()) return;  // a missing picture shows nothing
-  const auto lines = findPictureSection(splitTextLines(content), section);
-  if (!lines) return;
-  const PictureWindow window{console::kInsideLeft, console::kInsideRight, console::kInsideTop,
-                             console::kInsideBottom};
-  for (const std::string& line : clipPicture(*lines, row, 1, window)) {
-    writeText(line, ctx);
-    writeLine("", ctx);
-  }
+  if (const std::string* bytes = pictureSectionBytes(file, section, row)) writeText(*bytes, ctx);
 }
 
 void drawGalaxyNameLine(DoorContext& ctx) {
@@ -103,6 +93,7 @@ void drawConsole(DoorContext& ctx) {
   clearAndTitle(ctx);
   v.radar.fill(GridCell{});
   v.marker = MarkerSnapshot{};
+  v.viewed.pictureIntact = false;  // the screen was cleared under it
 
   // Viewscreen box.
   setColour(9, cls == 1 ? 0 : cls, ctx);
@@ -232,23 +223,37 @@ void clearRadarGrid(DoorContext& ctx) {
   shipView().radar.fill(GridCell{' ', 9, 0});
 }
 
+namespace {
+
+ViewedObject viewedFor(ObjectKind kind, PositionCode code, int32_t recordNo) {
+  const StoreState& st = storeState();
+  int block = 0;
+  if (kind == ObjectKind::Ship) block = shipClassBlock(st.object.Class);
+  if (kind == ObjectKind::Planet) block = planetBlock(st.object.Strength);
+  return ViewedObject{true, kind, kindPictureRow(kind), code, block, recordNo, false};
+}
+
+bool samePicture(const ViewedObject& a, const ViewedObject& b) {
+  return a.onScreen && b.onScreen && a.kind == b.kind && a.code == b.code && a.block == b.block &&
+         a.pictureRow == b.pictureRow && a.recordNo == b.recordNo;
+}
+
+}  // namespace
+
 void showObjectPicture(ObjectKind kind, PositionCode code, DoorContext& ctx) {
   const int k = toInt(kind);
   if (k < 1 || k > 7) return;
   ShipView& v = shipView();
-  const StoreState& st = storeState();
-  const int row = kindPictureRow(kind);
-  int block = 0;
-  if (kind == ObjectKind::Ship) block = shipClassBlock(st.object.Class);
-  if (kind == ObjectKind::Planet) block = planetBlock(st.object.Strength);
-  gotoXY(1, row, ctx);
-  v.viewed = ViewedObject{true, kind, row, code, block};
-  showPictureSection(pictureFileOf(kind), drawSection(code, block), row, ctx);
+  v.viewed = viewedFor(kind, code, v.viewed.recordNo);
+  gotoXY(1, v.viewed.pictureRow, ctx);
+  showPictureSection(pictureFileOf(kind), drawSection(code, v.viewed.block), v.viewed.pictureRow, ctx);
+  v.viewed.pictureIntact = true;
 }
 
 void eraseObjectPicture(DoorContext& ctx) {
   ViewedObject& o = shipView().viewed;
   o.onScreen = false;
+  o.pictureIntact = false;
   gotoXY(1, o.pictureRow, ctx);
   setColour(7, 0, ctx);
   showPictureSection(pictureFileOf(o.kind), eraseSection(o.code, o.block), o.pictureRow, ctx);
@@ -279,25 +284,36 @@ void announceObject(int alliance, OwnerCode owner, ObjectKind kind, DoorContext&
 void forwardScan(DoorContext& ctx) {
   StoreState& st = storeState();
   ShipView& v = shipView();
-  if (v.viewed.onScreen) {
-    eraseObjectPicture(ctx);
-    messageLine(1, ctx);
-    messageLine(2, ctx);
-  }
   const auto hit = probeAhead(st.player.Heading, st.Position, [&](int column, int row) -> uint8_t {
     const int cell = (row - console::kRadarTop) * console::kSectorWidth + (column - console::kRadarLeft) + 1;
     return validCell(cell) ? v.radar[cell].character : ' ';
   });
+  const MapCell cell = hit && validSector(st.player.Sector) && validCell(hit->cell)
+                           ? st.galaxy.at(st.player.Sector, hit->cell)
+                           : MapCell{};
   // The kind of the object on screen decides which record every ship and holding command works on
   // (and whether the player controls it), so it follows each scan: set on a find, cleared on none.
   st.objectKind = ObjectKind::None;
-  if (!hit || !validSector(st.player.Sector) || !validCell(hit->cell)) return;
-  const MapCell cell = st.galaxy.at(st.player.Sector, hit->cell);
+  if (cell.Kind != ObjectKind::None) loadCurrentObject(cell.RecordNo, cell.Kind);
+  // The picture is drawn only when it changes: the same object at the same place keeps the one the
+  // caller already sees (the announcement below is written again all the same).
+  const ViewedObject next = cell.Kind != ObjectKind::None && toInt(kindOfIcon(hit->icon)) >= 1 &&
+                                    toInt(kindOfIcon(hit->icon)) <= 7
+                                ? viewedFor(kindOfIcon(hit->icon), hit->code, cell.RecordNo)
+                                : ViewedObject{};
+  const bool keepPicture = v.viewed.pictureIntact && samePicture(v.viewed, next);
+  if (v.viewed.onScreen) {
+    if (!keepPicture) eraseObjectPicture(ctx);
+    messageLine(1, ctx);
+    messageLine(2, ctx);
+  }
   if (cell.Kind == ObjectKind::None) return;
-  loadCurrentObject(cell.RecordNo, cell.Kind);
   st.objectKind = cell.Kind;
 
-  showObjectPicture(kindOfIcon(hit->icon), hit->code, ctx);
+  if (!keepPicture) {
+    v.viewed.recordNo = cell.RecordNo;
+    showObjectPicture(kindOfIcon(hit->icon), hit->code, ctx);
+  }
   setColour(14, 0, ctx);
   gotoXY(1, console::kMessageRow1, ctx);
 
@@ -361,11 +377,13 @@ void updateShieldStatus(DoorContext& ctx) {
 
 void drawStars(DoorContext& ctx) {
   Starfield& f = shipView().stars;
+  setColour(7, 0, ctx);
   for (int i = 0; i < f.count && i < static_cast<int>(f.slots.size()); ++i) drawStar(f.slots[i], ctx);
 }
 
 void advanceStars(DoorContext& ctx) {
   Starfield& f = shipView().stars;
+  setColour(7, 0, ctx);
   for (int i = 0; i < f.count && i < static_cast<int>(f.slots.size()); ++i) {
     eraseStar(f.slots[i], ctx);
     stepStar(f.slots[i]);

@@ -1,5 +1,6 @@
 #include "ship/ship_view.h"
 
+#include "ship/picture_cache.h"
 #include "ship/ship_links.h"
 
 namespace vt {
@@ -9,7 +10,10 @@ ShipView g_view;
 }
 
 ShipView& shipView() { return g_view; }
-void resetShipView() { g_view = ShipView{}; }
+void resetShipView() {
+  g_view = ShipView{};
+  resetPictureCache();
+}
 
 void prepareConsoleForBoarding() {
   g_view.viewed.onScreen = false;

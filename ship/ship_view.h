@@ -20,6 +20,10 @@ struct ViewedObject {
   int pictureRow = 6;
   PositionCode code = 8;
   int block = 0;  // the picture block it was drawn from, so the erase blanks the same shape
+  int32_t recordNo = 0;
+  // The picture is on the caller's screen as drawn: false once something was drawn over it (a clear,
+  // an explosion), so that the next scan draws it again even for the same object.
+  bool pictureIntact = false;
 };
 
 // One character of the radar grid as the caller sees it.

@@ -279,3 +279,39 @@ TEST(HangUpSignals, SighupAndSigtermMeanTheCarrierIsGone) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// The ANSI test at a stranger's login sleeps in poll() until the reply comes or the clock's seconds
+// field changes: a silent terminal costs a handful of wake-ups, not one every 20 ms for 5 seconds.
+int g_pauses = 0;
+
+TEST(AnsiDetection, WaitsForTheReplyInPollOverTheLink) {
+  {
+    LinkFixture f;
+    g_pauses = 0;
+    setPauseFlush([] { ++g_pauses; });
+    f.env.clock().hundredths = 40;
+    const int64_t start = f.env.monotonicMs();
+    EXPECT_FALSE(detectAnsi(f.ctx));
+    const int64_t waited = f.env.monotonicMs() - start;
+    EXPECT_GE(waited, 4600);  // five changes of the seconds, then half a second
+    EXPECT_LE(waited, 5200);
+    EXPECT_LE(f.waiter.wakeups(), 7);
+    EXPECT_EQ(g_pauses, 1);  // only the half second after the answer
+    flushLinkBeforePauses();
+    EXPECT_EQ(f.callerReads(), "\x1b[6n");
+  }
+  {
+    LinkFixture f;
+    f.waiter.after(1300, [&] { f.callerWrites("\x1b[24;80R"); });
+    const int64_t start = f.env.monotonicMs();
+    EXPECT_TRUE(detectAnsi(f.ctx));
+    EXPECT_LE(f.env.monotonicMs() - start, 1300 + 500 + 10);
+    EXPECT_LE(f.waiter.wakeups(), 4);
+  }
+}
+
+}  // namespace
+}  // namespace vt

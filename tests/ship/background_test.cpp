@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "door/input.h"
 #include "door/text_format.h"
 #include "ship/background_events.h"
 #include "store/news.h"
@@ -195,6 +196,41 @@ TEST_F(Background, AShipDestroyedOnAnotherNodeIsNotBroughtBack) {
   EXPECT_TRUE(shows("Your Ship Has Been Destroyed !"));
   EXPECT_EQ(storeState().player.ShipNo, 0);
   EXPECT_EQ(storeState().ship.RecordNo, 0);
+}
+
+// The key wait aboard wakes once a second and makes that second's five passes in one go: the same
+// odds as five wake-ups through the event window, at a fifth of the wake-ups.
+TEST_F(Background, AnIdleCaptainWakesOnceASecondAtTheSameOdds) {
+  const int seconds = 200;
+  auto idle = [&] {
+    const int before = link.waiter.wakeups();
+    for (int i = 1; i <= seconds / 10; ++i)  // the caller's terminal keeps reading
+      link.waiter.after(i * 10000 - 300, [this] {
+        const std::string got = link.callerReads();
+        screen.feed(got);
+        received += got;
+      });
+    link.waiter.after(seconds * 1000 + 500, [&] { link.callerWrites("q"); });
+    EXPECT_EQ(waitKey(keySet("Q"), ctx), 'Q');
+    return link.waiter.wakeups() - before;
+  };
+  // Shields drain with a chance of 1 - 0.9^3 (27%) a second: three passes below hundredths 3.
+  storeState().ship.item(ItemKind::Shields) = 5000;
+  board();
+  shipView().shieldsRaised = true;
+  EXPECT_LE(idle(), seconds + seconds / 10 + 10);  // and its reads
+  const int drained = 5000 - storeState().ship.item(ItemKind::Shields);
+  EXPECT_GT(drained, 35);  // 54 expected
+  EXPECT_LT(drained, 80);
+  // An armed hostile fires with 2 in 10 on each of five passes; a hit's animation ends the second's
+  // window, so at most one a second, in 1 - 0.8^5 (67%) of the seconds.
+  shipView().shieldsRaised = false;
+  hostileAhead(250);
+  for (int i = 0; i < seconds; i += 20) link.waiter.after(i * 1000 + 500, [this] { repair(); });
+  idle();
+  const int n = hits();
+  EXPECT_GT(n, 110);  // 134 expected
+  EXPECT_LT(n, 160);
 }
 
 }  // namespace
