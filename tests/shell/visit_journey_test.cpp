@@ -131,6 +131,17 @@ bool toMenu(Visit& c) {
   return false;
 }
 
+// Waits for the text, answering the tax inspector should he come first (a rare draw at every pass
+// through the main menu, the first visit of a day included).
+bool pastFines(Visit& c, const std::string& text) {
+  for (int fines = 0; fines < 5; ++fines) {
+    int seen = c.waitForOutput({text, "For Non-Payment of TAXES"});
+    if (seen != 1) return seen == 0;
+    c.type("\r");
+  }
+  return false;
+}
+
 // A listing or screen that ends with "Press [ENTER]", answering its "More" questions.
 bool throughPages(Visit& c) {
   for (int pages = 0; pages < 20; ++pages) {
@@ -309,7 +320,7 @@ TEST_F(VisitJourney, FirstVisitOfANewDayShowsMessagesAndTheDailyLog) {
   c.type("n");
   // The daily arrival (odd jobs for a player without planets) ends on a key; then the messages, the log
   // and the news.
-  ASSERT_TRUE(c.waitFor("Credits Doing Odd Jobs."));
+  ASSERT_TRUE(pastFines(c, "Credits Doing Odd Jobs."));
   c.type("\r");
   ASSERT_TRUE(c.waitFor("Posted this Universal Message on"));
   EXPECT_TRUE(c.waitFor("Welcome to the frontier"));
