@@ -121,16 +121,6 @@ int shipCellOnMap(const std::string& dir, int galaxy, int sector, int shipNo) {
 
 std::string padded(const std::string& s) { return s + std::string(25 - s.size(), ' '); }
 
-// The menu prompt of a fresh title screen; a fine of the Galactic I.R.S. on the way is paid.
-bool toMenu(Visit& c) {
-  for (int fines = 0; fines < 5; ++fines) {
-    int seen = c.waitForOutput({" Selection? =>", "For Non-Payment of TAXES"});
-    if (seen != 1) return seen == 0;
-    c.type("\r");
-  }
-  return false;
-}
-
 // Waits for the text, answering the tax inspector should he come first (a rare draw at every pass
 // through the main menu, the first visit of a day included).
 bool pastFines(Visit& c, const std::string& text) {
@@ -141,6 +131,9 @@ bool pastFines(Visit& c, const std::string& text) {
   }
   return false;
 }
+
+// The menu prompt of a fresh title screen; a fine of the Galactic I.R.S. on the way is paid.
+bool toMenu(Visit& c) { return pastFines(c, " Selection? =>"); }
 
 // A listing or screen that ends with "Press [ENTER]", answering its "More" questions.
 bool throughPages(Visit& c) {
