@@ -165,9 +165,19 @@ class MoneyAndSociety : public ::testing::Test {
       int recordNo = static_cast<uint8_t>(map[i]) | (static_cast<uint8_t>(map[i + 1]) << 8);
       if (map[i + 2] == 1 && (recordNo == ships[0] || recordNo == ships[1])) map.replace(i, 5, std::string(5, '\0'));
     }
+    // A hunter in the sector would close in and turn the ship away from the planet: only a sector
+    // without other ships, mines or seekers keeps the scene still.
+    auto quiet = [&](int g, int s) {
+      for (int c = 1; c <= 48; ++c) {
+        if (at(g, s, c) + 5 > map.size()) return false;
+        const uint8_t k = kindAt(g, s, c);
+        if (k == 1 || k == 5 || k == 7) return false;
+      }
+      return true;
+    };
     for (int g = 1; g <= 100; ++g)
       for (int s = 1; s <= 50; ++s)
-        for (int c = 2; c <= 47; ++c) {
+        for (int c = 2; c <= 47 && quiet(g, s); ++c) {
           if ((c - 1) % 12 == 0 || (c - 1) % 12 == 11) continue;  // both neighbours in the same row
           if (at(g, s, c + 1) + 5 > map.size()) return 0;
           if (kindAt(g, s, c) != 4 || kindAt(g, s, c - 1) != 0 || kindAt(g, s, c + 1) != 0) continue;
@@ -263,7 +273,9 @@ TEST_F(MoneyAndSociety, TwoCaptainsTradeJoinAnAllianceAndWriteToEachOther) {
     const double paid = list[4].Price + list[accessory - 1].Price;
     if (accessory >= 10) EXPECT_EQ(s.Items[accessory + 9], 1);
     else EXPECT_GE(s.Items[accessory + 9], 990);
-    if (!fined) EXPECT_DOUBLE_EQ(players()[kJohnSlot].Credits, 4000000 - paid - 600);
+    if (!fined) {
+      EXPECT_DOUBLE_EQ(players()[kJohnSlot].Credits, 4000000 - paid - 600);
+    }
   }
 
   // ---- The alliance: formed on one node, joined on another while the first is still there ----
@@ -353,14 +365,17 @@ TEST_F(MoneyAndSociety, TwoCaptainsTradeJoinAnAllianceAndWriteToEachOther) {
     leaveShip(c);
     leaveGame(c);
     EXPECT_DOUBLE_EQ(alliance(1).Treasury, 2000);
-    if (!fined) EXPECT_DOUBLE_EQ(money(kJohnSlot) + alliance(1).Treasury, before);
+    if (!fined) {
+      EXPECT_DOUBLE_EQ(money(kJohnSlot) + alliance(1).Treasury, before);
+    }
   }
   std::string msg = testing::readFileBytes(dir + "/Player.Msg");
   EXPECT_NE(msg.find("2 " + dateText() + " 1 Welcome aboard, partner"), std::string::npos) << msg;
   EXPECT_NE(msg.find("0 " + dateText() + " 1 Traders meet at dawn"), std::string::npos) << msg;
 
-  EXPECT_NE(testing::readFileBytes(dir + "/Planet.Msg").find(std::to_string(planet) + " " + dateText() + " 0 1 Meet me here at noon"),
-            std::string::npos);
+  const std::string atPlanet = testing::readFileBytes(dir + "/Planet.Msg");
+  EXPECT_NE(atPlanet.find(std::to_string(planet) + " " + dateText() + " 0 1 Meet me here at noon"), std::string::npos)
+      << "planet " << planet << "; Planet.Msg:\n" << atPlanet << "\nPlayer.Msg:\n" << msg;
 
   std::string janeSaw = firstVisitMessages(kJane, kJaneSlot);
   EXPECT_NE(janeSaw.find("John Smith Sent YOU this PRIVATE Message on"), std::string::npos) << janeSaw;
