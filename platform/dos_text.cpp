@@ -1,5 +1,6 @@
 #include "platform/dos_text.h"
 
+#include <cstring>
 #include <memory>
 
 #include "platform/env.h"
@@ -20,6 +21,16 @@ std::vector<std::string> splitTextLines(std::string_view text) {
     start = nl + 1;
   }
   return lines;
+}
+
+std::size_t countTextLines(std::string_view text) {
+  if (auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
+  if (text.empty()) return 0;
+  std::size_t n = 0;
+  for (const char* p = text.data(), *end = text.data() + text.size();
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
+    ++n;
+  return text.back() == '\n' ? n : n + 1;
 }
 
 std::string joinDosLines(const std::vector<std::string>& lines) {
@@ -90,7 +101,7 @@ Status appendTextLines(std::string_view name, const std::vector<std::string>& li
       *linesAfter = all.size();
       return env().replaceFile(name, joinDosLines(all));
     }
-    *linesAfter = splitTextLines(content).size() + lines.size();
+    *linesAfter = countTextLines(content) + lines.size();
   }
   std::string add;
   if (size > 0) {

@@ -13,6 +13,8 @@ namespace vt {
 
 // Splits DOS or Unix text into lines (no line ends); a last line without a line end counts.
 std::vector<std::string> splitTextLines(std::string_view text);
+// splitTextLines(text).size(), without making the lines.
+std::size_t countTextLines(std::string_view text);
 // Joins lines with CR LF after each.
 std::string joinDosLines(const std::vector<std::string>& lines);
 

@@ -39,10 +39,12 @@ class File {
   virtual Status size(uint64_t* out) = 0;
   virtual Status truncate(uint64_t length) = 0;
   virtual Status sync() = 0;
-  // The flush a temporary file needs before it is renamed over the file it replaces. Where the
-  // filesystem orders the rename after the data itself (platform/rename_order.h) and this thread holds
-  // a lock, the flush waits until the thread lets go of its last lock, so no other node waits for it.
-  virtual Status syncBeforeRename() { return sync(); }
+  // The flush of a temporary file about to be renamed over a file that a power failure may lose
+  // without harm (a free list: a list lost, or read back as zeros, only leaves numbers unissued).
+  // While this thread holds a lock the flush waits until it lets go of its last one, on any
+  // filesystem, so no other node waits for the disk; the operation still returns only once the new
+  // file and its name are on disk.
+  virtual Status syncAfterLocks() { return sync(); }
   // Lets go of the file's lock before the file is closed, so that a flush after the last change
   // (sync) holds no other node up. Nothing may be read or written through the file afterwards.
   virtual void unlock() {}
@@ -55,6 +57,9 @@ struct OpenOptions {
   bool create = false;    // create when missing (needs write)
   bool truncate = false;  // empty the file after the lock is held
   LockMode lock = LockMode::Shared;
+  // A scratch file that only this program makes and that lives only under a lock (a .tmp): created
+  // under the name as written, with no search for another spelling of it in the directory.
+  bool scratch = false;
 };
 
 class Env {

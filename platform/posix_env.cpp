@@ -118,8 +118,10 @@ class PosixFile : public File {
       : fd_(fd), name_(std::move(name)), size_(size), knownSize_(held != nullptr), orderedRename_(orderedRename),
         held_(std::move(held)) {}
   ~PosixFile() override {
-    ::close(fd_);
+    // The lock goes first: closing the last descriptor of a file that a rename replaced frees the old
+    // file's blocks, which need not keep the other nodes waiting.
     held_.reset();
+    ::close(fd_);
   }
 
   Status readAt(uint64_t offset, void* buf, std::size_t n, std::size_t* got) override {
@@ -179,10 +181,10 @@ class PosixFile : public File {
     return {};
   }
 
-  Status syncBeforeRename() override {
+  Status syncAfterLocks() override {
     int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) return sync();
-    return syncForRename(copy, orderedRename_, name_);
+    return syncForRename(copy, true, name_);
   }
 
   void unlock() override { held_.reset(); }
@@ -278,7 +280,8 @@ class PosixEnv : public Env {
     std::string dir, base;
     splitName(dosName, &dir, &base);
     int fd = ::open(join(dir, base).c_str(), flags);
-    if (fd < 0 && errno == ENOENT) fd = ::open(resolve(dosName).c_str(), flags | (o.create ? O_CREAT : 0), 0666);
+    if (fd < 0 && errno == ENOENT)
+      fd = ::open((o.scratch ? join(dir, base) : resolve(dosName)).c_str(), flags | (o.create ? O_CREAT : 0), 0666);
     if (fd < 0) return Status::fromErrno(errno, "open", shown);
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -321,8 +324,12 @@ class PosixEnv : public Env {
     std::string src = resolve(from);
     std::string dst = resolve(to);
     if (::rename(src.c_str(), dst.c_str()) != 0) return Status::fromErrno(errno, "rename", from);
-    // A rename under a name lock (a store rewrite) lasts once its directory is flushed, after the lock.
-    if (t_heldLocks > 0) {
+    // A rename under a name lock (a store rewrite) lasts once its directory is flushed, after the lock;
+    // where the moved file's own flush waits for the lock and the rename keeps the order, that flush
+    // carries the rename (see replaceFile).
+    const bool carried = orderedRename_ && std::any_of(t_pendingFileSyncs.begin(), t_pendingFileSyncs.end(),
+                                                       [&](const PendingSync& p) { return p.name == from; });
+    if (t_heldLocks > 0 && !carried) {
       auto slash = dst.find_last_of('/');
       syncDirectoryAfterLocks(slash == std::string::npos ? std::string(".") : dst.substr(0, slash));
     }

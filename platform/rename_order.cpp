@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,41 @@ bool mountKeepsDataOrder(const std::string& line) {
   return true;
 }
 
+bool ext4OptionsKeepDataOrder(const std::string& options) {
+  bool journalled = false;
+  std::istringstream in(options);
+  for (std::string o; in >> o;) {
+    for (std::size_t start = 0; start <= o.size();) {
+      std::size_t comma = o.find(',', start);
+      std::string one = o.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      if (one == "data=ordered" || one == "data=journal") journalled = true;
+      if (one == "noauto_da_alloc" || one == "nodelalloc" || one == "data=writeback") return false;
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  return journalled;
+}
+
+namespace {
+
+// The options the ext4 driver really uses for the block device `majorMinor`: /proc/fs/ext4/<name>/
+// options, where <name> is the kernel's name of the device ("vda", "dm-0"). Empty when unknown.
+std::string ext4Options(const std::string& majorMinor) {
+  char target[512];
+  ssize_t n = ::readlink(("/sys/dev/block/" + majorMinor).c_str(), target, sizeof target - 1);
+  if (n <= 0) return {};
+  target[n] = '\0';
+  std::string path = target;
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  std::ifstream in("/proc/fs/ext4/" + name + "/options");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
 bool renameKeepsDataOrder(const std::string& dir) {
   struct stat st;
   if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return false;
@@ -32,7 +68,10 @@ bool renameKeepsDataOrder(const std::string& dir) {
     std::istringstream fields(line);
     std::string id, parent, majorMinor;
     fields >> id >> parent >> majorMinor;
-    if (majorMinor == device) return mountKeepsDataOrder(line);
+    // Mounted ext4 without data=... in its options may still have no journal at all (a filesystem
+    // made without one): then nothing orders the rename after the data, and only the driver's own
+    // list of options tells.
+    if (majorMinor == device) return mountKeepsDataOrder(line) && ext4OptionsKeepDataOrder(ext4Options(device));
   }
   return false;
 }

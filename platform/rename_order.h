@@ -13,18 +13,23 @@
 // file or the whole new one, exactly what the flush before the rename gave. There the flush can move
 // after the lock: the rename happens under the lock, the flush of the new file and of the directory
 // after the lock is let go, before the operation returns (so what it reports as done is on disk). On
-// any other filesystem, or ext4 mounted with data=writeback or noauto_da_alloc, or a rename that
-// creates the name rather than replacing a file, the flush stays before the rename.
+// any other filesystem, or ext4 mounted with data=writeback or noauto_da_alloc, or ext4 made without a
+// journal (there is no commit to wait for the data), or a rename that creates the name rather than
+// replacing a file, the flush stays before the rename.
 #pragma once
 
 #include <string>
 
 namespace vt {
 
-// For files of `dir`: true only on ext4 mounted data=ordered (or data=journal) with auto_da_alloc.
+// For files of `dir`: true only on ext4 with a journal, in data=ordered (or data=journal) mode, with
+// auto_da_alloc.
 bool renameKeepsDataOrder(const std::string& dir);
 
-// The same decision from one line of /proc/self/mountinfo (split out for the tests).
+// The two halves of that decision (split out for the tests): one line of /proc/self/mountinfo, and the
+// ext4 driver's own options of the device (/proc/fs/ext4/<device>/options, one per line), which name
+// the data mode only when the filesystem has a journal.
 bool mountKeepsDataOrder(const std::string& mountinfoLine);
+bool ext4OptionsKeepDataOrder(const std::string& options);
 
 }  // namespace vt

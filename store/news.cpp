@@ -46,15 +46,27 @@ long dayNumber(std::string_view date) {
   return year * 365 + year / 4 - year / 100 + year / 400 + (153 * month + 2) / 5 + d - 1;
 }
 
-bool keptByTrim(std::string_view date, int days) { return isRecent(date, days) || isRecent(date, kKeptDays); }
+// isRecent against a day of the month worked out once for a whole file.
+bool recentBy(std::string_view date, int days, int todayOfMonth) {
+  int d = dayOfDate(date);
+  if (d < 0 || todayOfMonth < 0) return false;
+  int a = todayOfMonth - d;
+  return (a >= 0 && a <= days) || (a < 0 && a + 30 <= days);
+}
+
+bool keptByTrim(std::string_view date, int days, int todayOfMonth) {
+  return recentBy(date, days, todayOfMonth) || recentBy(date, kKeptDays, todayOfMonth);
+}
 
 // Whether a showing that read these lines should drop the old ones now.
 bool trimIsDue(const std::vector<std::string>& lines, int days) {
-  long today = dayNumber(dateText());
+  const std::string todayText = dateText();
+  long today = dayNumber(todayText);
+  const int todayOfMonth = dayOfDate(todayText);
   std::size_t due = 0;
   for (const std::string& line : lines) {
     std::string_view date = std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8));
-    if (keptByTrim(date, days)) continue;
+    if (keptByTrim(date, days, todayOfMonth)) continue;
     long day = dayNumber(date);
     if (++due >= kTrimAfterLines || (today >= 0 && day >= 0 && today - day >= kTrimAfterAgeDays)) return true;
   }
@@ -176,26 +188,21 @@ void appendNews(long actor, long target, long event, long kind, long galaxy) {
   (void)retryWhileReplaced([&] { return appendTextLines(kNewsFile, {formatNewsLine(n)}); });
 }
 
-bool isRecent(std::string_view date, int days) {
-  int d = dayOfDate(date);
-  int t = dayOfDate(dateText());
-  if (d < 0 || t < 0) return false;
-  int a = t - d;
-  return (a >= 0 && a <= days) || (a < 0 && a + 30 <= days);
-}
+bool isRecent(std::string_view date, int days) { return recentBy(date, days, dayOfDate(dateText())); }
 
 void showNewsOn(int days, const NewsNames& names, ScreenPort& screen) {
   if (!env().fileExists(kNewsFile)) return;
   std::vector<std::string> lines;
   if (!retryWhileReplaced([&] { return readTextLines(kNewsFile, &lines); })) return;
   NewsPainter painter(names, screen);
+  const int todayOfMonth = dayOfDate(dateText());
   bool showing = true;
   long lastGalaxy = 0;
   int counter = 0;
   for (const std::string& text : lines) {
     if (!showing || !screen.connected()) break;
     NewsLine n;
-    if (!parseNewsLine(text, &n) || !isRecent(n.date, days)) continue;
+    if (!parseNewsLine(text, &n) || !recentBy(n.date, days, todayOfMonth)) continue;
     if (n.galaxy != lastGalaxy && n.event != 10 && n.event != 13) {
       painter.heading(n);
       lastGalaxy = n.galaxy;
@@ -219,9 +226,10 @@ void trimNews(int days) {
     return updateTextLines(kNewsFile, [&](std::vector<std::string>& lines) {
       std::vector<std::string> kept;
       kept.reserve(lines.size());
+      const int todayOfMonth = dayOfDate(dateText());
       for (auto& line : lines) {
         std::string_view date = std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8));
-        if (keptByTrim(date, days)) kept.push_back(std::move(line));
+        if (keptByTrim(date, days, todayOfMonth)) kept.push_back(std::move(line));
       }
       if (kept.size() == lines.size()) return false;  // nothing to drop: leave the file alone
       lines = std::move(kept);

@@ -1,6 +1,6 @@
 // Record numbering: <Kind>.ndx holds the highest number issued, <Kind>.del the freed numbers, oldest
 // first. Allocation takes the first valid number off .del (rewriting the rest through <Kind>.tmp and a
-// rename) or else raises the counter. Each step holds its file's exclusive lock, .del before .ndx and
+// rename) or else raises the counter (written over in place). Each step holds its file's exclusive lock, .del before .ndx and
 // never both, so two nodes never take the same number (store_merge.cpp explains the whole scheme). A
 // file error stops the program with a run-time I/O error (a numbering that cannot be trusted must not
 // go on issuing numbers), except through the try* forms, which return it with nothing issued.
@@ -83,18 +83,21 @@ int64_t recordsInDataFile(ObjectKind kind) {
   return rec == 0 ? 0 : static_cast<int64_t>((size + rec - 1) / rec);
 }
 
-// Writes the remaining lines to <Kind>.tmp, flushes it and renames it over <Kind>.del (where the
-// filesystem keeps the rename after the data, the flush comes after the lock: platform/rename_order.h).
-// Only the holder of the .del lock uses .tmp, so nodes never share it.
+// Writes the remaining lines to <Kind>.tmp and renames it over <Kind>.del; the flush of both comes
+// after the lock, on every filesystem. A power failure before it can leave the old list (the few
+// numbers taken in those milliseconds listed again, as with any unflushed change) or a new one read
+// back empty or as zeros, whose lines name no number: numbers are then lost to reuse, never issued
+// twice, and a free list is the one file whose loss costs nothing else. Only the holder of the .del
+// lock uses .tmp, so nodes never share it.
 Status rewriteFreeList(ObjectKind kind, const std::string& content) {
   std::string tmp = kindFileName(kind, "tmp");
   {
     std::unique_ptr<File> f;
-    if (Status s = env().openFile(tmp, {.write = true, .create = true, .truncate = true, .lock = LockMode::None}, &f);
+    if (Status s = env().openFile(tmp, {.write = true, .create = true, .truncate = true, .lock = LockMode::None, .scratch = true}, &f);
         !s)
       return s;
     Status s = f->writeAt(0, content.data(), content.size());
-    if (s) s = f->syncBeforeRename();
+    if (s) s = f->syncAfterLocks();
     if (!s) {
       f.reset();
       env().removeFile(tmp);
@@ -117,6 +120,16 @@ Status rewrite(File& f, const std::string& name, const std::string& content) {
     return f.writeAt(0, content.data(), content.size());
   }
   return env().replaceFile(name, content);
+}
+
+// The counter is one short line, so it is written over in place: one write at the start, then the
+// old file cut to the new length where it was longer. A kill -9 cannot split the write; cut short
+// before the truncation, the file still starts with the new number, which is all a reader takes from
+// it. This spares every allocation a new file and a rename, the most a journal has to commit.
+Status rewriteCounterInPlace(File& f, std::size_t oldSize, const std::string& line) {
+  if (Status s = f.writeAt(0, line.data(), line.size()); !s) return s;
+  if (oldSize > line.size()) return f.truncate(line.size());
+  return {};
 }
 
 // The first valid number of .del, taken off the list under its lock; 0 when there is none. Until the
@@ -169,7 +182,9 @@ Status raiseCounter(ObjectKind kind, int64_t* candidate) {
   Counter c = firstNumber(content, &count);
   // A counter created here (or by a node that died before writing it) is empty like a missing one.
   if (c == Counter::Garbage || (!exists && c == Counter::Empty)) count = recordsInDataFile(kind);
-  if (s = rewrite(*ndx, ndxName, numberLine(count + 1)); !s) {
+  if (s = lastWriterWins() ? rewrite(*ndx, ndxName, numberLine(count + 1))
+                            : rewriteCounterInPlace(*ndx, content.size(), numberLine(count + 1));
+      !s) {
     if (!exists && content.empty()) {
       ndx.reset();
       env().removeFile(ndxName);
@@ -177,7 +192,11 @@ Status raiseCounter(ObjectKind kind, int64_t* candidate) {
     return s;
   }
   *candidate = count + 1;
-  return {};
+  if (lastWriterWins()) return {};
+  // Flushed before the caller writes the record that uses the number: after a crash of the machine
+  // the counter on disk is never behind a record on disk.
+  ndx->unlock();
+  return ndx->sync();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 //      Player.Lck is only ever tried, never waited for. No cycle, so no deadlock. The order is the
 //      program's, not the bytes': two locks are never taken in the order of their offsets.
 //
-//   2. Whole-file rewrites (.del, .ndx, Player.dta, Player.cnt) write a temporary file, flush it and
+//   2. Whole-file rewrites (.del, Player.dta, Player.cnt) write a temporary file, flush it and
 //      rename it over the old one while the exclusive lock on the name is held. A crash or a full
 //      disk leaves the old file or the new one, never a torn one; the flush of the directory, which
 //      only makes the rename last, runs after the lock is let go. Because the lock sits on the name,
@@ -38,6 +38,8 @@
 //                                      start of any program removes, platform/stale_files.h)
 //          after the rename            the new file; its directory entry lasts once the directory
 //                                      flush that follows the lock has run
+//      The counter .ndx is one short line written over in place (record_numbers.cpp says why a
+//      crash cannot tear it), flushed after its lock and before the record that uses the number.
 //      Appends (news, hall of fame, messages, freed numbers in .del) are one write at the end of
 //      the file under the exclusive lock, flushed after the lock is let go: a kill -9 leaves the
 //      line whole or absent, a refused write is cut back. Record and galaxy writes are single

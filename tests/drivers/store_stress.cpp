@@ -198,7 +198,8 @@ int run(int id, int operations) {
   w.id = id;
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < operations; ++i) {
-    switch (w.rnd(8)) {
+    static const int only = std::getenv("STRESS_ONLY") ? std::atoi(std::getenv("STRESS_ONLY")) : -1;
+    switch (only >= 0 ? (w.rnd(8), only) : w.rnd(8)) {
       case 0: w.allocate(); break;
       case 1: w.release(); break;
       case 2: w.touchRecord(); break;

@@ -36,8 +36,13 @@ TEST(GameFiles, TextReadingAcceptsDosAndUnixLinesAndCtrlZ) {
       {"a\nb", {"a", "b"}},
       {"a\r\n\r\nb\r\n\x1a garbage", {"a", "", "b"}},
       {"", {}},
+      {"\n", {""}},
+      {"\x1a\r\n", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(splitTextLines(c.text), c.lines) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(splitTextLines(c.text), c.lines) << c.text;
+    EXPECT_EQ(countTextLines(c.text), c.lines.size()) << c.text;
+  }
 }
 
 TEST(GameFiles, AppendEndsAnUnterminatedLastLineFirst) {
@@ -153,6 +158,17 @@ TEST(GameFiles, RenameOrderOnlyOnDefaultExt4) {
       {"garbage", false},
   };
   for (const Case& c : cases) EXPECT_EQ(mountKeepsDataOrder(c.line), c.ordered) << c.line;
+
+  // The driver's options name a data mode only when the filesystem has a journal.
+  const Case drivers[] = {
+      {"rw\nbsddf\ndelalloc\nbarrier\nauto_da_alloc\ndata=ordered\n", true},
+      {"rw\ndata=journal\n", true},
+      {"rw\nbsddf\ndelalloc\nbarrier\nauto_da_alloc\ncommit=5\n", false},  // made without a journal
+      {"rw\nnoauto_da_alloc\ndata=ordered\n", false},
+      {"rw,data=writeback", false},
+      {"", false},  // not readable
+  };
+  for (const Case& c : drivers) EXPECT_EQ(ext4OptionsKeepDataOrder(c.line), c.ordered) << c.line;
 }
 
 }  // namespace
