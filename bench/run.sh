@@ -37,9 +37,18 @@ echo "== the store under several nodes"
 # Flushes cost what they cost on a disk only: on a tmpfs /tmp the stress runs under the build directory.
 stress_tmp=${TMPDIR:-/tmp}
 [ "$(stat -f -c %T "$stress_tmp")" != tmpfs ] || stress_tmp=$build
-echo "in $stress_tmp ($(stat -f -c %T "$stress_tmp"))"
+# Whether a rewrite's flush may wait until after its lock depends on the filesystem's journal
+# (platform/rename_order.h); the figures move with it, so it is printed with them.
+blk=$(readlink "/sys/dev/block/$(stat -c '%Hd:%Ld' "$stress_tmp")" 2>/dev/null || true)
+blk=${blk##*/}
+mode=$(grep -o 'data=[a-z]*' "/proc/fs/ext4/$blk/options" 2>/dev/null || true)
+[ -n "$mode" ] || [ ! -r "/proc/fs/ext4/$blk/options" ] || mode="ext4 without a journal"
+echo "in $stress_tmp ($(stat -f -c %T "$stress_tmp")${blk:+, $blk}${mode:+, $mode})"
+echo "each line: the store's mix of operations, then the floor: as many processes each flushing a small"
+echo "record of its own file, the least a lasting change costs on this disk"
 for n in 1 8 32; do
   TMPDIR=$stress_tmp DRIVER=$build/drivers/store_stress "$here/scripts/store-stress.sh" "$n" "${BENCH_STRESS_OPS:-300}"
+  echo "  floor: $("$build/bench/flush_floor" "$stress_tmp" "$n" "${BENCH_STRESS_OPS:-300}")"
 done
 
 echo

@@ -8,6 +8,10 @@
 //   store_stress check <dir> <workers>
 //   store_stress sound <dir>
 //
+// STRESS_ONLY=k in the environment of `run` makes every operation the k-th of the mix (0 allocate,
+// 1 free, 2 record update, 3 galaxy cell, 4 player table, 5 news line, 6 news showing, 7 hall of fame)
+// to time one kind alone; `check` then reports the files that kind never made as missing.
+//
 // --fresh leaves the player file out, as in a new universe (the first save makes it). `sound` checks
 // only what must hold after workers were killed with kill -9 at any point: every file whole and
 // readable, no number listed twice or beyond the counter, nothing half written, no lock left held.
@@ -194,12 +198,14 @@ struct Worker {
 
 int run(int id, int operations) {
   env().seedRandom(0x4471ull * static_cast<uint64_t>(id) + 17);
+  const char* onlyText = std::getenv("STRESS_ONLY");
+  const int only = onlyText ? std::atoi(onlyText) : -1;
   Worker w;
   w.id = id;
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < operations; ++i) {
-    static const int only = std::getenv("STRESS_ONLY") ? std::atoi(std::getenv("STRESS_ONLY")) : -1;
-    switch (only >= 0 ? (w.rnd(8), only) : w.rnd(8)) {
+    const uint32_t drawn = w.rnd(8);
+    switch (only >= 0 ? static_cast<uint32_t>(only) : drawn) {
       case 0: w.allocate(); break;
       case 1: w.release(); break;
       case 2: w.touchRecord(); break;
