@@ -246,6 +246,15 @@ class PosixEnv : public Env {
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (auto it = spellings_.find(key); it != spellings_.end() && ::lstat(it->second.c_str(), &st) == 0)
       return it->second;
+    // A name that no spelling of was found is not searched for again while the directory stays
+    // unchanged: a node asking every few seconds for a file that does not exist (a free list not
+    // made yet) reads one status instead of the whole directory twice. The directory's change time
+    // is taken before the search and trusted only when it is some seconds old, since a file made in
+    // the same tick of the filesystem's clock would not change it.
+    struct stat dirStatus;
+    const bool dirKnown = ::stat(dir.c_str(), &dirStatus) == 0;
+    if (dirKnown)
+      if (auto it = absent_.find(key); it != absent_.end() && sameTime(it->second, dirStatus.st_ctim)) return exact;
     // A directory read while another node renames a new copy over the file may miss the entry, so a
     // search that finds nothing is made once more before the name counts as new.
     for (int pass = 0; pass < 2; ++pass) {
@@ -253,9 +262,11 @@ class PosixEnv : public Env {
       if (!found.empty()) {
         std::string path = join(dir, found);
         spellings_[key] = path;
+        absent_.erase(key);
         return path;
       }
     }
+    if (dirKnown && settled(dirStatus.st_ctim)) absent_[key] = dirStatus.st_ctim;
     return exact;
   }
 
@@ -473,6 +484,15 @@ class PosixEnv : public Env {
     return dir + "/" + base;
   }
 
+  static bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+  // Whether a directory change time lies far enough in the past that any later change shows.
+  static bool settled(const timespec& changed) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - changed.tv_sec >= 2;
+  }
+
   static std::string findCaseInsensitive(const std::string& dir, const std::string& base) {
     std::string found;
     if (DIR* d = ::opendir(dir.c_str())) {
@@ -492,6 +512,7 @@ class PosixEnv : public Env {
   bool orderedRename_;  // renames over a file keep the data's order (rename_order.h)
   Random random_;
   mutable std::unordered_map<std::string, std::string> spellings_;
+  mutable std::unordered_map<std::string, timespec> absent_;  // name -> directory change time then
 };
 
 Env* g_installed = nullptr;

@@ -27,6 +27,20 @@ TEST(GameFiles, NamesMatchRegardlessOfCase) {
   EXPECT_FALSE(t.exists("Vt4471.HOF"));
 }
 
+// A name looked for in vain is not searched for again while the directory is unchanged; a file
+// another node makes afterwards, in any spelling, is found at once all the same.
+TEST(GameFiles, AMissingNameIsFoundOnceAnotherNodeMakesIt) {
+  TestEnv t;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // the directory's last change settles
+  EXPECT_FALSE(env().fileExists("Ship.del"));
+  EXPECT_FALSE(env().fileExists("Ship.del"));
+  t.writeFile("SHIP.DEL", "7\r\n");
+  EXPECT_TRUE(env().fileExists("Ship.del"));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(readTextLines("Ship.del", &lines));
+  EXPECT_EQ(lines, std::vector<std::string>{"7"});
+}
+
 TEST(GameFiles, TextReadingAcceptsDosAndUnixLinesAndCtrlZ) {
   struct Case {
     std::string text;
