@@ -1,5 +1,6 @@
 #include "platform/dos_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -80,6 +81,49 @@ Status writeTextLines(std::string_view name, const std::vector<std::string>& lin
   return writeWholeFile(name, joinDosLines(lines));
 }
 
+namespace {
+
+// The line count of the file this thread appended to last, with the bytes that ended it then. A file
+// that only grew since (other nodes appending) is counted on from there, reading only what was
+// added: the hall of fame, which numbers its entries by counting lines, would otherwise be read whole
+// at every entry. A file that was cut, rewritten or changed at its old end is read whole again.
+struct CountedLines {
+  std::string name;
+  uint64_t size = 0;
+  std::size_t lines = 0;
+  std::string end;  // the last bytes up to `size`
+};
+thread_local CountedLines t_counted;
+constexpr std::size_t kCountedEnd = 64;
+
+bool countedSinceLastAppend(File& f, std::string_view name, uint64_t size, std::size_t* lines) {
+  const CountedLines& c = t_counted;
+  if (c.name != name || c.end.empty() || c.end.back() != '\n' || size < c.size) return false;
+  const uint64_t from = c.size - c.end.size();
+  std::string bytes(static_cast<std::size_t>(size - from), '\0');
+  std::size_t got = 0;
+  if (!f.readAt(from, bytes.data(), bytes.size(), &got).ok() || got != bytes.size()) return false;
+  if (bytes.compare(0, c.end.size(), c.end) != 0) return false;
+  std::string_view added = std::string_view(bytes).substr(c.end.size());
+  // An end-of-file mark anywhere but at the very end takes the whole-file path, which rewrites.
+  if (auto eof = added.find('\x1a'); eof != std::string_view::npos && eof + 1 < added.size()) return false;
+  *lines = c.lines + countTextLines(added);
+  return true;
+}
+
+void rememberCount(File& f, std::string_view name, uint64_t size, std::size_t lines) {
+  CountedLines c;
+  c.name = std::string(name);
+  c.size = size;
+  c.lines = lines;
+  c.end.assign(static_cast<std::size_t>(std::min<uint64_t>(size, kCountedEnd)), '\0');
+  std::size_t got = 0;
+  if (!f.readAt(size - c.end.size(), c.end.data(), c.end.size(), &got).ok() || got != c.end.size()) c.end.clear();
+  t_counted = std::move(c);
+}
+
+}  // namespace
+
 // An append is one write at the end of the file under the name's exclusive lock; the flush that makes
 // it last comes after the lock is let go, so other nodes do not wait for the disk. A kill -9 cannot
 // split one small write, and a write the disk refuses is cut back, so no half line is left behind.
@@ -89,7 +133,8 @@ Status appendTextLines(std::string_view name, const std::vector<std::string>& li
     return s;
   uint64_t size = 0;
   if (Status s = f->size(&size); !s) return s;
-  if (linesAfter) {
+  std::size_t counted = 0;
+  if (linesAfter && !countedSinceLastAppend(*f, name, size, &counted)) {
     // The count needs the whole content; an end-of-file mark before the last byte (rare: a file
     // edited by hand) ends the text there, so the file is rewritten without what follows it.
     std::string content;
@@ -99,10 +144,12 @@ Status appendTextLines(std::string_view name, const std::vector<std::string>& li
       std::vector<std::string> all = splitTextLines(content);
       all.insert(all.end(), lines.begin(), lines.end());
       *linesAfter = all.size();
+      t_counted = {};
       return env().replaceFile(name, joinDosLines(all));
     }
-    *linesAfter = countTextLines(content) + lines.size();
+    counted = countTextLines(content);
   }
+  if (linesAfter) *linesAfter = counted + lines.size();
   std::string add;
   if (size > 0) {
     char last = 0;
@@ -122,8 +169,10 @@ Status appendTextLines(std::string_view name, const std::vector<std::string>& li
   add += joinDosLines(lines);
   if (Status s = f->writeAt(size, add.data(), add.size()); !s) {
     f->truncate(size);  // never leave half a line behind
+    t_counted = {};
     return s;
   }
+  if (linesAfter) rememberCount(*f, name, size + add.size(), *linesAfter);
   f->unlock();
   return f->sync();
 }

@@ -66,6 +66,32 @@ TEST(GameFiles, AppendEndsAnUnterminatedLastLineFirst) {
   EXPECT_EQ(t.readFile("News.txt"), "old\r\nnew\r\n");
 }
 
+// An append that numbers its line counts what other nodes added since its last one, and counts
+// afresh a file that was cut, rewritten or marked with an end-of-file mark meanwhile.
+TEST(GameFiles, AppendCountsTheLinesOthersAddedOrChanged) {
+  TestEnv t;
+  std::size_t lines = 0;
+  ASSERT_TRUE(appendTextLines("Vt4471.hof", {"a"}, &lines));
+  EXPECT_EQ(lines, 1u);
+  struct Step {
+    const char* before;  // the file as another node left it
+    std::size_t after;   // lines once one more is appended
+    const char* content;
+  } steps[] = {
+      {"a\r\nb\r\nc\r\n", 4, "a\r\nb\r\nc\r\nz\r\n"},     // grown by others
+      {"x\r\n", 2, "x\r\nz\r\n"},                             // rewritten shorter
+      {"x\r\ny\r\n\r\n", 4, "x\r\ny\r\n\r\nz\r\n"},           // same start, new end
+      {"x\r\ny\r\n\r\nz\r\n\x1aq\r\n", 5, "x\r\ny\r\n\r\nz\r\nz\r\n"},  // a mark: what follows it goes
+      {"x\r\ny\r\n\r\nz\r\nz\r\n\x1a", 6, "x\r\ny\r\n\r\nz\r\nz\r\nz\r\n"},  // a mark at the end: written over
+  };
+  for (const Step& step : steps) {
+    t.writeFile("Vt4471.hof", step.before);
+    ASSERT_TRUE(appendTextLines("Vt4471.hof", {"z"}, &lines));
+    EXPECT_EQ(lines, step.after) << step.before;
+    EXPECT_EQ(t.readFile("Vt4471.hof"), step.content) << step.before;
+  }
+}
+
 TEST(GameFiles, MissingFileIsError2) {
   TestEnv t;
   std::vector<std::string> lines;
