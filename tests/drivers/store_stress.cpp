@@ -58,7 +58,6 @@ constexpr int kNewsDays = 5;
 
 // The target of a worker's news line: unique over all workers, and shown on the news screen.
 long newsTarget(int worker, int seq) { return static_cast<long>(worker) * 1000000 + seq; }
-std::string shownTarget(long target) { return "#" + std::to_string(target) + "."; }
 
 std::string logName(int w) { return "stress" + std::to_string(w) + ".log"; }
 std::string shipName(int w) { return "W" + std::to_string(w); }
@@ -180,9 +179,18 @@ struct Worker {
     names.owner = [](int code) { return "#" + std::to_string(code); };
     testing::RecordingScreen screen;
     showNewsOn(kNewsDays, names, screen);
-    // Whatever this worker appended before the showing is on the screen.
+    // Whatever this worker appended before the showing is on the screen. The screen is read once:
+    // a search of it per line would cost more than the showing it checks.
+    std::set<long> shown;
+    for (std::size_t at = screen.out.find('#'); at != std::string::npos; at = screen.out.find('#', at + 1)) {
+      std::size_t end = at + 1;
+      long value = 0;
+      while (end < screen.out.size() && screen.out[end] >= '0' && screen.out[end] <= '9')
+        value = value * 10 + (screen.out[end++] - '0');
+      if (end > at + 1 && end < screen.out.size() && screen.out[end] == '.') shown.insert(value);
+    }
     for (long target : news)
-      if (screen.out.find(shownTarget(target)) == std::string::npos) log.push_back("UNSEEN " + std::to_string(target));
+      if (!shown.count(target)) log.push_back("UNSEEN " + std::to_string(target));
   }
   void hallOfFame() {
     std::string name = shipName(id) + "-" + std::to_string(++fames);
