@@ -350,7 +350,6 @@ TEST_F(MoneyAndSociety, TwoCaptainsTradeJoinAnAllianceAndWriteToEachOther) {
     ASSERT_TRUE(c.waitFor([](const testing::VtermScreen& s) { return !s.shows("Credits Transferred."); }));
     c.type("X");
     ASSERT_TRUE(testing::toMainMenu(c)) << c.screenText();
-    bool fined = c.transcript().find("BUSTED") != std::string::npos;
 
     toCommunications(c);
     sendPrivate(c, "jane", "Jane Doe", "Welcome aboard, partner");
@@ -364,6 +363,8 @@ TEST_F(MoneyAndSociety, TwoCaptainsTradeJoinAnAllianceAndWriteToEachOther) {
     ASSERT_TRUE(expect(c, "Message Sent.."));
     leaveShip(c);
     leaveGame(c);
+    // The tax inspector may come at any pass through the main menu, the last one too.
+    const bool fined = c.transcript().find("BUSTED") != std::string::npos;
     EXPECT_DOUBLE_EQ(alliance(1).Treasury, 2000);
     if (!fined) {
       EXPECT_DOUBLE_EQ(money(kJohnSlot) + alliance(1).Treasury, before);
