@@ -136,7 +136,7 @@ class MoneyAndSociety : public ::testing::Test {
     ScriptedCaller c(ScriptedCaller::Line::StdioPty);
     arrive(c, args);
     // The first visit of a day pays out first and waits for a key.
-    EXPECT_TRUE(expect(c, "Credits Doing Odd Jobs."));
+    EXPECT_TRUE(testing::pastFinesTo(c, "Credits Doing Odd Jobs.")) << c.screenText();
     c.type(" ");
     if (!c.waitFor([](const testing::VtermScreen& s) {
           return s.text().find("End Of Messages.") != std::string::npos ||

@@ -14,21 +14,23 @@ bool expect(ScriptedCaller& caller, std::string_view text) {
 
 }  // namespace
 
-bool toMainMenu(ScriptedCaller& caller, int timeoutMs) {
+bool pastFinesTo(ScriptedCaller& caller, const std::string& text, int timeoutMs) {
   for (int fines = 0; fines < 3; ++fines) {
     bool shown = caller.waitFor(
-        [](const VtermScreen& s) {
+        [&](const VtermScreen& s) {
           std::string t = s.text();
-          return t.find("Selection? =>") != std::string::npos || t.find("For Non-Payment") != std::string::npos;
+          return t.find(text) != std::string::npos || t.find("For Non-Payment") != std::string::npos;
         },
         timeoutMs);
     if (!shown) return false;
-    if (caller.sees("Selection? =>")) return true;
+    if (caller.sees(text)) return true;
     caller.type("\r");
     caller.waitFor([](const VtermScreen& s) { return s.text().find("For Non-Payment") == std::string::npos; }, timeoutMs);
   }
-  return caller.waitForText("Selection? =>", timeoutMs);
+  return caller.waitForText(text, timeoutMs);
 }
+
+bool toMainMenu(ScriptedCaller& caller, int timeoutMs) { return pastFinesTo(caller, "Selection? =>", timeoutMs); }
 
 bool newPlayerQuits(ScriptedCaller& caller) {
   if (!expect(caller, "Who is Requesting a Starship ?")) return false;
