@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/ofd_lock.h"
+
 namespace vt {
 
 namespace {
@@ -23,18 +25,6 @@ unsigned forkGeneration() {
 }
 
 constexpr std::size_t kIdleKept = 8;
-
-int setRange(int fd, short type, off_t range, bool wait) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = range;
-  fl.l_len = 1;
-  int rc;
-  do rc = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
-  while (rc != 0 && errno == EINTR);
-  return rc;
-}
 
 }  // namespace
 
@@ -77,8 +67,7 @@ Status NameLocks::acquire(std::string_view dosName, bool exclusive, int* fd, off
   *range = rangeOf(dosName);
   int d = takeDescriptor();
   if (d < 0) return Status::error(kFileNotFound, "open", kNameLockFile);
-  if (setRange(d, exclusive ? F_WRLCK : F_RDLCK, *range, true) != 0) {
-    int e = errno;
+  if (int e = setOfdLock(d, exclusive ? F_WRLCK : F_RDLCK, *range, 1, true); e != 0) {
     ::close(d);
     return Status::fromErrno(e, "lock", dosName);
   }
@@ -88,7 +77,7 @@ Status NameLocks::acquire(std::string_view dosName, bool exclusive, int* fd, off
 
 void NameLocks::release(int fd, off_t range) {
   if (fd < 0) return;
-  if (setRange(fd, F_UNLCK, range, false) != 0) {
+  if (setOfdLock(fd, F_UNLCK, range, 1, false) != 0) {
     ::close(fd);  // closing the description drops whatever it held
     return;
   }

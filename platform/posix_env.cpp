@@ -12,8 +12,9 @@
 //
 // Durability. replaceFile flushes the temporary file before the rename (a crash then leaves the old
 // file or the new one, never a torn one), under the caller's lock because the next holder must read
-// the new version; the flush of the directory, which only makes the rename itself last, waits until
-// the thread has let go of its last lock, so no other node waits for it.
+// the new version, except where the filesystem orders the rename after the data itself
+// (rename_order.h): there, as for the flush of the directory, which only makes the rename last, the
+// flush waits until the thread has let go of its last lock, so no other node waits for it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -32,6 +33,7 @@
 #include "platform/env.h"
 #include "platform/game_log.h"
 #include "platform/name_locks.h"
+#include "platform/ofd_lock.h"
 #include "platform/rename_order.h"
 #include "platform/random.h"
 
@@ -64,7 +66,8 @@ void lockReleased() {
   files.swap(t_pendingFileSyncs);
   for (const PendingSync& p : files) {
     // The new file is in place and other nodes may already read it; a flush the disk refuses now
-    // cannot be undone, only told (the rename itself is ordered after the data, see rename_order.h).
+    // cannot be undone, only told (the rename itself is ordered after the data, see rename_order.h,
+    // or the file is one a power failure may lose: File::syncAfterLocks).
     if (::fsync(p.fd) != 0) logFailure(Status::error(kDiskWriteError, "flush", p.name));
     ::close(p.fd);
   }
@@ -114,9 +117,8 @@ class HeldName : public NameLock {
 class PosixFile : public File {
  public:
   // `size` is the size seen at the open; `held` the name lock, if any.
-  PosixFile(int fd, std::string name, uint64_t size, std::unique_ptr<HeldName> held, bool orderedRename)
-      : fd_(fd), name_(std::move(name)), size_(size), knownSize_(held != nullptr), orderedRename_(orderedRename),
-        held_(std::move(held)) {}
+  PosixFile(int fd, std::string name, uint64_t size, std::unique_ptr<HeldName> held)
+      : fd_(fd), name_(std::move(name)), size_(size), knownSize_(held != nullptr), held_(std::move(held)) {}
   ~PosixFile() override {
     // The lock goes first: closing the last descriptor of a file that a rename replaced frees the old
     // file's blocks, which need not keep the other nodes waiting.
@@ -196,7 +198,6 @@ class PosixFile : public File {
   std::string name_;
   uint64_t size_;
   bool knownSize_;
-  bool orderedRename_;
   std::unique_ptr<HeldName> held_;
 };
 
@@ -308,7 +309,7 @@ class PosixEnv : public Env {
       }
       size = 0;
     }
-    *out = std::make_unique<PosixFile>(fd, shown, size, std::move(held), orderedRename_);
+    *out = std::make_unique<PosixFile>(fd, shown, size, std::move(held));
     return {};
   }
 
@@ -448,14 +449,7 @@ class PosixEnv : public Env {
         ::close(fd);
         return Status::error(kAccessDenied, "open", shown);
       }
-      struct flock fl {};
-      fl.l_type = o.lock == LockMode::Exclusive ? F_WRLCK : F_RDLCK;
-      fl.l_whence = SEEK_SET;
-      int rc;
-      do rc = ::fcntl(fd, F_OFD_SETLKW, &fl);
-      while (rc != 0 && errno == EINTR);
-      if (rc != 0) {
-        int e = errno;
+      if (int e = setOfdLock(fd, o.lock == LockMode::Exclusive ? F_WRLCK : F_RDLCK, 0, 0, true); e != 0) {
         ::close(fd);
         return Status::fromErrno(e, "lock", shown);
       }
@@ -473,7 +467,7 @@ class PosixEnv : public Env {
         ::close(fd);
         return Status::fromErrno(e, "rewrite", shown);
       }
-      *out = std::make_unique<PosixFile>(fd, shown, 0, nullptr, false);
+      *out = std::make_unique<PosixFile>(fd, shown, 0, nullptr);
       return {};
     }
   }

@@ -6,22 +6,13 @@
 #include <cerrno>
 
 #include "platform/env.h"
+#include "platform/ofd_lock.h"
 
 namespace vt {
 
 namespace {
 
 constexpr int kPollMs = 100;
-
-int tryLock(int fd, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  int rc;
-  do rc = ::fcntl(fd, F_OFD_SETLK, &fl);
-  while (rc != 0 && errno == EINTR);
-  return rc == 0 ? 0 : errno;
-}
 
 bool busy(int err) { return err == EAGAIN || err == EACCES; }
 
@@ -63,7 +54,7 @@ Status holdServiceLock(ServiceLock* lock, int waitMs, const std::function<void(S
   bool marked = false;
   for (;;) {
     if (!marked) {
-      int err = tryLock(fd, F_WRLCK);
+      int err = setOfdLock(fd, F_WRLCK, 0, 0, false);
       if (err == 0) marked = true;
       else if (!busy(err)) {
         ::close(fd);
@@ -97,10 +88,7 @@ bool serviceRunning() {
   if (!env().fileExists(kServiceLockFile)) return false;
   int fd = ::open(env().resolve(kServiceLockFile).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct flock fl {};
-  fl.l_type = F_RDLCK;
-  fl.l_whence = SEEK_SET;
-  bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+  bool held = ofdLockInTheWay(fd, F_RDLCK, 0, 0) != F_UNLCK;
   ::close(fd);
   return held;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/env.h"
+#include "platform/ofd_lock.h"
 
 namespace vt {
 
@@ -16,15 +17,6 @@ int openLockFile(const std::string& name, int* err) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   *err = fd < 0 ? errno : 0;
   return fd;
-}
-
-struct flock slotRange(short type, int slot) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = slot;
-  fl.l_len = 1;
-  return fl;
 }
 
 }  // namespace
@@ -51,12 +43,7 @@ Status tryHoldSlotLock(const std::string& lockFile, int slot, SlotLock* lock) {
   int err = 0;
   int fd = openLockFile(lockFile, &err);
   if (fd < 0) return Status::fromErrno(err, "open", lockFile);
-  struct flock fl = slotRange(F_WRLCK, slot);
-  int rc;
-  do rc = ::fcntl(fd, F_OFD_SETLK, &fl);
-  while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    err = errno;
+  if (err = setOfdLock(fd, F_WRLCK, slot, 1, false); err != 0) {
     ::close(fd);
     if (err == EAGAIN || err == EACCES) return Status::error(kAccessDenied, "lock", lockFile);
     return Status::fromErrno(err, "lock", lockFile);
@@ -70,8 +57,7 @@ bool isSlotLockHeld(const std::string& lockFile, int slot) {
   int err = 0;
   int fd = openLockFile(lockFile, &err);
   if (fd < 0) return false;
-  struct flock fl = slotRange(F_WRLCK, slot);
-  bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+  bool held = ofdLockInTheWay(fd, F_WRLCK, slot, 1) != F_UNLCK;
   ::close(fd);
   return held;
 }

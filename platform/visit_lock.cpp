@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/env.h"
+#include "platform/ofd_lock.h"
 #include "platform/pause.h"
 
 namespace vt {
@@ -23,27 +24,6 @@ int openLockFile(bool needWrite, int* err) {
   if (fd < 0 && !needWrite) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   *err = fd < 0 ? errno : 0;
   return fd;
-}
-
-int setLock(int fd, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-  int rc;
-  do rc = ::fcntl(fd, F_OFD_SETLK, &fl);
-  while (rc != 0 && errno == EINTR);
-  return rc == 0 ? 0 : errno;
-}
-
-// The kind of lock that stands in the way of `type`, F_UNLCK when none does any more.
-short conflictingLock(int fd, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return F_UNLCK;
-  return fl.l_type;
 }
 
 }  // namespace
@@ -69,7 +49,7 @@ Status holdVisitLock(VisitLock* lock, int waitMs) {
   if (fd < 0) return Status::fromErrno(err, "open", kVisitLockFile);
   int64_t start = env().monotonicMs();
   for (;;) {
-    err = setLock(fd, F_RDLCK);
+    err = setOfdLock(fd, F_RDLCK, 0, 0, false);
     if (err == 0) {
       lock->fd_ = fd;
       return {};
@@ -88,14 +68,14 @@ Status tryHoldUniverseLock(VisitLock* lock, VisitLockHolder* holder) {
   int err = 0;
   int fd = openLockFile(true, &err);
   if (fd < 0) return Status::fromErrno(err, "open", kVisitLockFile);
-  err = setLock(fd, F_WRLCK);
+  err = setOfdLock(fd, F_WRLCK, 0, 0, false);
   if (err == 0) {
     lock->fd_ = fd;
     return {};
   }
   if (err == EAGAIN || err == EACCES) {
     // A shared holder blocks an exclusive request as "read lock"; another Worldgen as "write lock".
-    *holder = conflictingLock(fd, F_WRLCK) == F_WRLCK ? VisitLockHolder::Worldgen : VisitLockHolder::Visits;
+    *holder = ofdLockInTheWay(fd, F_WRLCK, 0, 0) == F_WRLCK ? VisitLockHolder::Worldgen : VisitLockHolder::Visits;
     ::close(fd);
     return Status::error(kAccessDenied, "lock", kVisitLockFile);
   }

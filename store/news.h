@@ -5,9 +5,9 @@
 // lock (platform/dos_text.h). showNews reads the file under a shared lock and shows it with no lock
 // held (a caller may sit at the "More" question for minutes). A showing shows only the recent lines;
 // it drops the older ones from the file only when enough of them have gathered or one of them is
-// past the five days by its full date (news.cpp), so that not every showing rewrites the whole file. The trim re-reads the file
-// under the exclusive lock and drops only the old lines, so a line that another node appended
-// meanwhile stays. The new content replaces the old by temporary file and rename, so a crash or a full
+// past the five days by its full date (news.cpp), so that not every showing rewrites the whole file.
+// The trim re-reads the file under the exclusive lock and drops only the old lines, so a line that
+// another node appended meanwhile stays. The new content replaces the old by temporary file and rename, so a crash or a full
 // disk leaves the old file or the new one.
 #pragma once
 

@@ -1,9 +1,10 @@
 // Record numbering: <Kind>.ndx holds the highest number issued, <Kind>.del the freed numbers, oldest
 // first. Allocation takes the first valid number off .del (rewriting the rest through <Kind>.tmp and a
-// rename) or else raises the counter (written over in place). Each step holds its file's exclusive lock, .del before .ndx and
-// never both, so two nodes never take the same number (store_merge.cpp explains the whole scheme). A
-// file error stops the program with a run-time I/O error (a numbering that cannot be trusted must not
-// go on issuing numbers), except through the try* forms, which return it with nothing issued.
+// rename) or else raises the counter (written over in place). Each step holds its file's exclusive
+// lock, .del before .ndx and never both, so two nodes never take the same number (store_merge.cpp
+// explains the whole scheme). A file error stops the program with a run-time I/O error (a numbering
+// that cannot be trusted must not go on issuing numbers), except through the try* forms, which return
+// it with nothing issued.
 //
 // The files are touched only when they must be: an empty free list is not rewritten, and freeing a
 // number appends its line with one write at the end of .del under the lock (flushed after the lock is
@@ -93,9 +94,8 @@ Status rewriteFreeList(ObjectKind kind, const std::string& content) {
   std::string tmp = kindFileName(kind, "tmp");
   {
     std::unique_ptr<File> f;
-    if (Status s = env().openFile(tmp, {.write = true, .create = true, .truncate = true, .lock = LockMode::None, .scratch = true}, &f);
-        !s)
-      return s;
+    const OpenOptions scratch{.write = true, .create = true, .truncate = true, .lock = LockMode::None, .scratch = true};
+    if (Status s = env().openFile(tmp, scratch, &f); !s) return s;
     Status s = f->writeAt(0, content.data(), content.size());
     if (s) s = f->syncAfterLocks();
     if (!s) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -42,6 +43,10 @@ bool drain(int master, std::string& out, int ms) {
 
 TEST_P(ConsoleRestoreTest, TerminalIsRestored) {
   const Case& c = GetParam();
+  // The program's game directory is its working directory: a run-time error writes the game's log
+  // there, so it runs in a folder of its own.
+  char dir[] = "/tmp/vt4471-console-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
   int master = -1, slave = -1;
   winsize ws{25, 80, 0, 0};
   ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
@@ -57,6 +62,7 @@ TEST_P(ConsoleRestoreTest, TerminalIsRestored) {
     ::dup2(slave, 1);
     ::dup2(slave, 2);
     if (slave > 2) ::close(slave);
+    if (::chdir(dir) != 0) ::_exit(126);
     ::unsetenv("VT4471_NO_PAINT");
     std::string prog = std::string(VT_BUILD_DIR) + "/drivers/console_driver";
     ::execl(prog.c_str(), prog.c_str(), c.mode, static_cast<char*>(nullptr));
@@ -89,6 +95,7 @@ TEST_P(ConsoleRestoreTest, TerminalIsRestored) {
   termios after{};
   ASSERT_EQ(::tcgetattr(master, &after), 0);
   ::close(master);
+  std::filesystem::remove_all(dir);
 
   if (c.exitCode >= 0) {
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
