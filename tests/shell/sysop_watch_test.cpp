@@ -158,8 +158,7 @@ TEST_F(SysopWatch, ASecondDoorOnTheSameNodeAndAWatcherThatDropsLeaveTheCallerAlo
   EXPECT_EQ(sysop.waitForExit(20000), 0);
   EXPECT_NE(sysop.transcript().find("Detached from node 2"), std::string::npos);
 
-  caller.type("Q");
-  EXPECT_TRUE(caller.waitForText("Returning to")) << caller.screenText();
+  EXPECT_TRUE(testing::quitToBbs(caller)) << caller.screenText();
   EXPECT_EQ(caller.waitForExit(20000), 0);
 }
 

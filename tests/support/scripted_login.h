@@ -11,6 +11,8 @@ bool toMainMenu(ScriptedCaller& caller, int timeoutMs = 20000);
 // Waits for `text`, answering the tax inspector (a random visit at any pass through the main menu,
 // which can come before the day's arrival) on the way.
 bool pastFinesTo(ScriptedCaller& caller, const std::string& text, int timeoutMs = 20000);
+// Types Q at the main menu until the door says it returns to the BBS, paying a fine that came first.
+bool quitToBbs(ScriptedCaller& caller, int timeoutMs = 20000);
 
 // A stranger takes a ship under his own name, declines ANSI music, pays any tax fine and quits at the
 // main menu. False (with the screen in the test's failure output) when a step never came.
