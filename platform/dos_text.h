@@ -11,6 +11,21 @@
 
 namespace vt {
 
+// Calls each(line) for every line of DOS or Unix text, as splitTextLines cuts them, until it returns
+// false: for a walk through a large file without making its lines.
+template <typename Each>
+void forEachTextLine(std::string_view text, Each&& each) {
+  if (auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t nl = text.find('\n', start);
+    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    std::size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
+    if (!each(text.substr(start, stop - start)) || nl == std::string_view::npos) return;
+    start = nl + 1;
+  }
+}
+
 // Splits DOS or Unix text into lines (no line ends); a last line without a line end counts.
 std::vector<std::string> splitTextLines(std::string_view text);
 // splitTextLines(text).size(), without making the lines.

@@ -1,5 +1,6 @@
 #include "store/news.h"
 
+#include <array>
 #include <cctype>
 #include <vector>
 
@@ -58,19 +59,21 @@ bool keptByTrim(std::string_view date, int days, int todayOfMonth) {
   return recentBy(date, days, todayOfMonth) || recentBy(date, kKeptDays, todayOfMonth);
 }
 
-// Whether a showing that read these lines should drop the old ones now.
-bool trimIsDue(const std::vector<std::string>& lines, int days) {
+// Whether a showing that read this file should drop the old lines now.
+bool trimIsDue(std::string_view content, int days) {
   const std::string todayText = dateText();
   long today = dayNumber(todayText);
   const int todayOfMonth = dayOfDate(todayText);
   std::size_t due = 0;
-  for (const std::string& line : lines) {
-    std::string_view date = std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8));
-    if (keptByTrim(date, days, todayOfMonth)) continue;
+  bool isDue = false;
+  forEachTextLine(content, [&](std::string_view line) {
+    std::string_view date = line.substr(0, std::min<std::size_t>(line.size(), 8));
+    if (keptByTrim(date, days, todayOfMonth)) return true;
     long day = dayNumber(date);
-    if (++due >= kTrimAfterLines || (today >= 0 && day >= 0 && today - day >= kTrimAfterAgeDays)) return true;
-  }
-  return false;
+    isDue = ++due >= kTrimAfterLines || (today >= 0 && day >= 0 && today - day >= kTrimAfterAgeDays);
+    return !isDue;
+  });
+  return isDue;
 }
 
 class NewsPainter {
@@ -84,15 +87,15 @@ class NewsPainter {
   }
 
   void event(const NewsLine& n) {
-    std::string a = printableOwnerName(names_.owner(static_cast<int>(n.actor)));
-    auto t = [&] { return printableOwnerName(names_.owner(static_cast<int>(n.target))); };
+    const std::string& a = owner(n.actor);
+    auto t = [&]() -> const std::string& { return owner(n.target); };
     auto k = [&] { return printableText(names_.kind(static_cast<int>(n.kind))); };
     switch (n.event) {
       case 1:
-        part(11, a), part(12, " Stole Control of"), part(15, " one of "), part(10, t() + "'s "), part(14, k() + "s.");
+        part(11, a), part(12, " Stole Control of"), part(15, " one of "), part(10, t(), "'s "), part(14, k(), "s.");
         break;
       case 2:
-        part(12, a), part(14, " BLEW UP", 8), part(15, " one of "), part(10, t() + "'s "), part(14, k() + "s.");
+        part(12, a), part(14, " BLEW UP", 8), part(15, " one of "), part(10, t(), "'s "), part(14, k(), "s.");
         break;
       case 3:
       case 4:
@@ -111,13 +114,13 @@ class NewsPainter {
         s_.write("\x1b[32m" + k() + ".");
         break;
       case 6:
-        part(11, a), part(14, " Was Killed by ", 8), part(10, t() + ".");
+        part(11, a), part(14, " Was Killed by ", 8), part(10, t(), ".");
         break;
       case 7: {
         int item = static_cast<int>(n.kind);
         part(14, a), part(13, " Stole Some ");
         part(names_.itemColour(item), printableText(names_.item(item)));
-        part(13, " From "), part(10, t() + ".");
+        part(13, " From "), part(10, t(), ".");
         break;
       }
       case 8:
@@ -129,7 +132,7 @@ class NewsPainter {
         part(11, a);
         s_.write("\x1b[0;1;31m Took Hits From");
         s_.write("\x1b[0;1;37m one of ");
-        part(10, t() + "'s "), part(14, k() + "s.");
+        part(10, t(), "'s "), part(14, k(), "s.");
         break;
       case 10:
         part(11, "Event Maintenance Run. " + n.date);
@@ -156,13 +159,37 @@ class NewsPainter {
   }
 
  private:
-  void part(int colour, const std::string& text, int background = 0) {
+  void part(int colour, std::string_view text, int background = 0) {
     s_.setColour(colour, background);
     s_.write(text);
   }
+  void part(int colour, std::string_view text, std::string_view after) {
+    s_.setColour(colour, 0);
+    s_.write(text);
+    s_.write(after);
+  }
+
+  // A showing names the same few captains over and over: each owner code in the range of players and
+  // computer races is looked up and cleaned once. Any other number is seldom named twice.
+  const std::string& owner(long code) {
+    if (code < kFirstKept || code >= kFirstKept + static_cast<long>(kOwnersKept))
+      return spare_ = printableOwnerName(names_.owner(static_cast<int>(code)));
+    std::size_t at = static_cast<std::size_t>(code - kFirstKept);
+    if (!known_[at]) {
+      owners_[at] = printableOwnerName(names_.owner(static_cast<int>(code)));
+      known_[at] = true;
+    }
+    return owners_[at];
+  }
+
+  static constexpr long kFirstKept = -16;
+  static constexpr std::size_t kOwnersKept = 272;
 
   const NewsNames& names_;
   ScreenPort& s_;
+  std::array<std::string, kOwnersKept> owners_;
+  std::array<bool, kOwnersKept> known_{};
+  std::string spare_;
 };
 }  // namespace
 
@@ -192,17 +219,20 @@ bool isRecent(std::string_view date, int days) { return recentBy(date, days, day
 
 void showNewsOn(int days, const NewsNames& names, ScreenPort& screen) {
   if (!env().fileExists(kNewsFile)) return;
-  std::vector<std::string> lines;
-  if (!retryWhileReplaced([&] { return readTextLines(kNewsFile, &lines); })) return;
+  // Read once and walked in place: a showing runs through the whole file, and most of its lines are
+  // either shown or skipped by their date alone.
+  std::string content;
+  if (!retryWhileReplaced([&] { return readWholeFile(kNewsFile, &content); })) return;
   NewsPainter painter(names, screen);
   const int todayOfMonth = dayOfDate(dateText());
-  bool showing = true;
   long lastGalaxy = 0;
   int counter = 0;
-  for (const std::string& text : lines) {
-    if (!showing || !screen.connected()) break;
+  forEachTextLine(content, [&](std::string_view text) {
+    if (!screen.connected()) return false;
     NewsLine n;
-    if (!parseNewsLine(text, &n) || !recentBy(n.date, days, todayOfMonth)) continue;
+    if (!recentBy(text.substr(0, std::min<std::size_t>(text.size(), 8)), days, todayOfMonth) ||
+        !parseNewsLine(text, &n))
+      return true;
     if (n.galaxy != lastGalaxy && n.event != 10 && n.event != 13) {
       painter.heading(n);
       lastGalaxy = n.galaxy;
@@ -213,11 +243,12 @@ void showNewsOn(int days, const NewsNames& names, ScreenPort& screen) {
     if (counter >= kLinesPerPage) {
       screen.setColour(15, 0);
       screen.write("More");
-      if (!screen.askYesNo()) showing = false;
+      if (!screen.askYesNo()) return false;
       counter = 0;
     }
-  }
-  if (trimIsDue(lines, days)) trimNews(days);
+    return true;
+  });
+  if (trimIsDue(content, days)) trimNews(days);
 }
 
 void trimNews(int days) {

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -179,15 +180,17 @@ struct Worker {
     names.owner = [](int code) { return "#" + std::to_string(code); };
     testing::RecordingScreen screen;
     showNewsOn(kNewsDays, names, screen);
-    // Whatever this worker appended before the showing is on the screen. The screen is read once:
-    // a search of it per line would cost more than the showing it checks.
+    // Whatever this worker appended before the showing is on the screen. The screen is read once, and
+    // only this worker's lines are kept from it: a search of it per line, or a tally of every line,
+    // would cost more than the showing it checks.
     std::set<long> shown;
     for (std::size_t at = screen.out.find('#'); at != std::string::npos; at = screen.out.find('#', at + 1)) {
       std::size_t end = at + 1;
       long value = 0;
       while (end < screen.out.size() && screen.out[end] >= '0' && screen.out[end] <= '9')
         value = value * 10 + (screen.out[end++] - '0');
-      if (end > at + 1 && end < screen.out.size() && screen.out[end] == '.') shown.insert(value);
+      if (end > at + 1 && end < screen.out.size() && screen.out[end] == '.' && value / 1000000 == id)
+        shown.insert(value);
     }
     for (long target : news)
       if (!shown.count(target)) log.push_back("UNSEEN " + std::to_string(target));
@@ -210,10 +213,21 @@ int run(int id, int operations) {
   const int only = onlyText ? std::atoi(onlyText) : -1;
   Worker w;
   w.id = id;
+  const bool timed = std::getenv("STRESS_TIMES") != nullptr;
+  double wallOf[8] = {}, cpuOf[8] = {};
+  int countOf[8] = {};
+  auto cpuNow = [] {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+  };
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < operations; ++i) {
     const uint32_t drawn = w.rnd(8);
-    switch (only >= 0 ? static_cast<uint32_t>(only) : drawn) {
+    const uint32_t kind = only >= 0 ? static_cast<uint32_t>(only) : drawn;
+    auto wall0 = std::chrono::steady_clock::now();
+    double cpu0 = timed ? cpuNow() : 0;
+    switch (kind) {
       case 0: w.allocate(); break;
       case 1: w.release(); break;
       case 2: w.touchRecord(); break;
@@ -223,7 +237,15 @@ int run(int id, int operations) {
       case 6: w.showLines(); break;
       default: w.hallOfFame(); break;
     }
+    if (timed && kind < 8) {
+      wallOf[kind] += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+      cpuOf[kind] += cpuNow() - cpu0;
+      ++countOf[kind];
+    }
   }
+  if (timed)
+    for (int k = 0; k < 8; ++k)
+      std::fprintf(stderr, "T %d %d %.6f %.6f\n", k, countOf[k], wallOf[k], cpuOf[k]);
   w.finish();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (uint16_t n : w.live) w.log.push_back("L " + std::to_string(n));

@@ -22,7 +22,15 @@ class RecordingScreen : public ScreenPort {
   int writes = 0;
   bool online = true;
 
-  void setColour(int f, int b) override { out += b ? "{" + std::to_string(f) + "/" + std::to_string(b) + "}" : "{" + std::to_string(f) + "}"; }
+  void setColour(int f, int b) override {
+    out += '{';
+    number(f);
+    if (b) {
+      out += '/';
+      number(b);
+    }
+    out += '}';
+  }
   void write(std::string_view t) override {
     out += t;
     ++writes;
@@ -53,6 +61,16 @@ class RecordingScreen : public ScreenPort {
   bool connected() override { return online; }
   bool keyWaiting() override { return keysAfterWrites >= 0 && writes >= keysAfterWrites; }
   void pause(int) override { ++pauses; }
+
+ private:
+  void number(int n) {
+    if (n >= 0 && n < 100) {
+      if (n >= 10) out += static_cast<char>('0' + n / 10);
+      out += static_cast<char>('0' + n % 10);
+    } else {
+      out += std::to_string(n);
+    }
+  }
 };
 
 // Collects local-screen notices while alive.
