@@ -1,16 +1,23 @@
 // Record numbering: <Kind>.ndx holds the highest number issued, <Kind>.del the freed numbers, oldest
-// first. Allocation takes the first valid number off .del (rewriting the rest through <Kind>.tmp and a
-// rename) or else raises the counter (written over in place). Each step holds its file's exclusive
-// lock, .del before .ndx and never both, so two nodes never take the same number (store_merge.cpp
-// explains the whole scheme). A file error stops the program with a run-time I/O error (a numbering
-// that cannot be trusted must not go on issuing numbers), except through the try* forms, which return
-// it with nothing issued.
+// first. Allocation takes the first valid number off .del or else raises the counter (written over in
+// place). Each step holds its file's exclusive lock, .del before .ndx and never both, so two nodes
+// never take the same number (store_merge.cpp explains the whole scheme). A file error stops the
+// program with a run-time I/O error (a numbering that cannot be trusted must not go on issuing
+// numbers), except through the try* forms, which return it with nothing issued.
 //
-// The files are touched only when they must be: an empty free list is not rewritten, and freeing a
-// number appends its line with one write at the end of .del under the lock (flushed after the lock is
-// let go) instead of rewriting the list. A kill -9 cannot split that one small write and a refused
-// write is cut back, so the list holds the number whole or not at all; a crash before the flush can
-// at worst lose the freed number (it is then never issued again), never issue one twice.
+// The files are touched only when they must be, and in place where one small write does it; every
+// flush comes after the lock is let go, before the call returns:
+// - freeing a number appends its line with one write at the end of .del;
+// - taking the first number blanks its line (and any junk before it) with spaces, which every reader
+//   of the list drops as a line that is not wholly a number; a list with nothing left after it is cut
+//   to empty, and once the blanked lines fill half of a list of some size the rest is written afresh
+//   through <Kind>.tmp and a rename, so the list never grows without bound;
+// - an empty list is not touched.
+// A kill -9 cannot split a small write, and one that is cut short at a page edge turns digits into
+// spaces only, which reads as a blank line: a number is listed whole or not at all. A reader without
+// the lock (isRecordNoFreed) that meets a line being blanked sees digits and spaces mixed, again no
+// number. A crash of the machine before a flush can leave the list as it was before the step: a freed
+// number lost to reuse, or a taken one listed again, as with any change not yet flushed.
 #include <cctype>
 #include <charconv>
 #include <memory>
@@ -132,8 +139,12 @@ Status rewriteCounterInPlace(File& f, std::size_t oldSize, const std::string& li
   return {};
 }
 
-// The first valid number of .del, taken off the list under its lock; 0 when there is none. Until the
-// rewritten list is in place nothing has changed.
+// Bytes of blanked lines at the head of the list that make the next take write the rest afresh, when
+// they are also half of the list or more.
+constexpr std::size_t kBlankedBeforeRewrite = 512;
+
+// The first valid number of .del, taken off the list under its lock (see the top); 0 when there is
+// none. Until the list is changed on disk nothing is taken.
 Status takeFreedNumber(ObjectKind kind, int64_t* candidate) {
   std::string delName = kindFileName(kind, "del");
   std::unique_ptr<File> del;
@@ -143,23 +154,55 @@ Status takeFreedNumber(ObjectKind kind, int64_t* candidate) {
   std::string content;
   if (s = readAll(*del, &content); !s) return s;
   if (content.empty()) return {};  // nothing to take and nothing to rewrite
-  std::string rest;
-  bool taken = false;
+  // The lines up to and with the first valid number are used up; `used` is where the next one starts.
+  std::size_t used = 0;
+  bool taken = false, more = false;
   int64_t number = 0;
-  for (const std::string& line : splitTextLines(content)) {
+  forEachTextLine(content, [&](std::string_view line) {
+    const std::size_t next = static_cast<std::size_t>(line.data() - content.data()) + line.size();
+    const std::size_t lineEnd = content.find('\n', next);
     if (taken) {
-      rest += line + "\r\n";
-      continue;
+      more = wholeInteger(line).has_value();
+      return !more;
     }
+    used = lineEnd == std::string::npos ? content.size() : lineEnd + 1;
     if (auto v = wholeInteger(line)) {
       taken = true;
       // 0, negatives and numbers beyond 16 bits name no record: the line is used up, the number comes
       // from the counter.
       number = (*v >= 1 && *v <= 0xFFFF) ? *v : 0;
     }
+    return true;
+  });
+  if (lastWriterWins()) {
+    std::string rest;
+    for (const std::string& line : splitTextLines(std::string_view(content).substr(used))) rest += line + "\r\n";
+    s = rewrite(*del, delName, rest);
+  } else if (!more) {
+    // Nothing listed is left: the list is cut to empty.
+    s = del->truncate(0);
+    if (s) {
+      del->unlock();
+      s = del->sync();
+    }
+  } else if (content.find('\x1a') != std::string::npos ||
+             (used >= kBlankedBeforeRewrite && used * 2 >= content.size())) {
+    std::string rest;
+    for (const std::string& line : splitTextLines(std::string_view(content).substr(used))) rest += line + "\r\n";
+    s = rewriteFreeList(kind, rest);
+  } else {
+    // Only the bytes from the first that is not yet a blank to the last that is no line end change.
+    std::size_t from = content.find_first_not_of(" \r\n");
+    std::size_t to = content.find_last_not_of("\r\n", used - 1) + 1;
+    std::string blanks = content.substr(from, to - from);
+    for (char& c : blanks)
+      if (c != '\r' && c != '\n') c = ' ';
+    s = del->writeAt(from, blanks.data(), blanks.size());
+    if (s) {
+      del->unlock();
+      s = del->sync();
+    }
   }
-  if (lastWriterWins()) s = rewrite(*del, delName, rest);
-  else s = rewriteFreeList(kind, rest);
   if (s) *candidate = number;
   return s;
 }

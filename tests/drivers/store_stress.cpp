@@ -350,6 +350,7 @@ int check(const std::string& dir, int workers) {
   if (ndx.size() != 1) fail("Ship.ndx does not hold one line");
   std::map<int, int> freeCount;
   for (const std::string& l : del) {
+    if (l.find_first_not_of(' ') == std::string::npos) continue;  // a taken number, blanked
     int n = std::atoi(l.c_str());
     if (std::to_string(n) != l) fail("junk in Ship.del: '" + l + "'");
     if (++freeCount[n] == 2) fail("number " + l + " listed twice in Ship.del");
@@ -434,6 +435,9 @@ int sound(const std::string& dir) {
   std::set<int> listed;
   if (env().fileExists("Ship.del") && !readTextLines("Ship.del", &del).ok()) fail("Ship.del cannot be read");
   for (const std::string& l : del) {
+    // A taken number is blanked with spaces; a kill -9 can cut that write short, leaving digits and
+    // spaces mixed, which names no number either.
+    if (l.find(' ') != std::string::npos && l.find_first_not_of(" 0123456789") == std::string::npos) continue;
     int n = std::atoi(l.c_str());
     if (std::to_string(n) != l || n < 1) fail("junk in Ship.del: '" + l + "'");
     else if (!listed.insert(n).second) fail("number " + l + " listed twice in Ship.del");

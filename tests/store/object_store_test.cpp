@@ -106,11 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         NumberingCase{"counter", "41\r\n", nullptr, 42, "42\r\n", nullptr},
         NumberingCase{"counterWithoutLineEnd", "41", nullptr, 42, "42\r\n", nullptr},
         NumberingCase{"emptyCounter", "", nullptr, 1, "1\r\n", nullptr},
-        NumberingCase{"freedFirst", "41\r\n", "x\r\n\r\n7\r\n9\r\n7\r\n", 7, "41\r\n", "9\r\n7\r\n"},
+        // The lines used up are blanked in place; readers drop them as lines that are no number.
+        NumberingCase{"freedFirst", "41\r\n", "x\r\n\r\n7\r\n9\r\n7\r\n", 7, "41\r\n", " \r\n\r\n \r\n9\r\n7\r\n"},
         NumberingCase{"zeroLineUsedUp", "41\r\n", "0\r\n", 42, "42\r\n", ""},
         NumberingCase{"onlyJunk", "5\r\n", "junk\r\n 12x\r\n", 6, "6\r\n", ""},
-        NumberingCase{"negativeFreed", "5\r\n", "-3\r\n8\r\n", 6, "6\r\n", "8\r\n"},
-        NumberingCase{"unixLineEnds", nullptr, "12\n13\n", 12, nullptr, "13\r\n"},
+        NumberingCase{"negativeFreed", "5\r\n", "-3\r\n8\r\n", 6, "6\r\n", "  \r\n8\r\n"},
+        NumberingCase{"unixLineEnds", nullptr, "12\n13\n", 12, nullptr, "  \n13\n"},
+        NumberingCase{"lastNumberEmptiesTheList", nullptr, "  \r\n5\r\njunk\r\n", 5, nullptr, ""},
         NumberingCase{"freedWithoutCounter", nullptr, "3\r\n", 3, nullptr, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -139,6 +141,25 @@ TEST_F(ObjectStore, FreeListsANumberOnceAndHandsItOutAgain) {
   EXPECT_EQ(allocateRecordNo(ObjectKind::Ship), 4);
   EXPECT_EQ(allocateRecordNo(ObjectKind::Ship), 21);
   EXPECT_FALSE(isRecordNoFreed(ObjectKind::Mine, 1));  // no .del at all
+}
+
+// Taking blanks lines in place; the blanked head is written away once it is half of a list of some
+// size, so a list that is taken from and added to for ever stays small, and hands its numbers out in
+// the order they were freed.
+TEST_F(ObjectStore, ALongUsedFreeListStaysSmallAndInOrder) {
+  env.writeFile("Ship.ndx", "60000\r\n");
+  int next = 1;
+  for (; next <= 200; ++next) freeRecordNo(ObjectKind::Ship, 10000 + next);
+  std::size_t largest = 0;
+  for (int want = 1; want <= 1000; ++want) {
+    ASSERT_EQ(allocateRecordNo(ObjectKind::Ship), 10000 + want);
+    EXPECT_FALSE(isRecordNoFreed(ObjectKind::Ship, 10000 + want));
+    EXPECT_TRUE(isRecordNoFreed(ObjectKind::Ship, 10000 + want + 1));
+    freeRecordNo(ObjectKind::Ship, 10000 + next++);
+    largest = std::max(largest, env.readFile("Ship.del").size());
+  }
+  EXPECT_LT(largest, 2 * 200 * 7u);
+  EXPECT_FALSE(env.exists("Ship.tmp"));
 }
 
 TEST_F(ObjectStore, FreeAfterALineWithoutEnd) {
@@ -220,8 +241,23 @@ TEST_F(ObjectStore, FullDiskLeavesNoPartialRecord) {
 }
 
 TEST_F(ObjectStore, FullDiskDuringAllocationStopsAndKeepsTheList) {
+  // Blanking a taken line writes over bytes the list already has: a full disk does not stop it.
   env.writeFile("Ship.del", "7\r\n8\r\n");
   env.writeFile("Ship.ndx", "9\r\n");
+  {
+    FullDiskEnv full(&env);
+    full.limit = 2;
+    setEnv(&full);
+    EXPECT_EQ(allocateRecordNo(ObjectKind::Ship), 7);
+    setEnv(&env);
+  }
+  EXPECT_EQ(env.readFile("Ship.del"), " \r\n8\r\n");
+  // A list whose blanked head is written away needs room for the rest: without it the allocation
+  // stops, and the list is as it was.
+  std::string list;
+  for (int i = 0; i < 200; ++i) list += "  \r\n";
+  list += "7\r\n8\r\n";
+  env.writeFile("Ship.del", list);
   EXPECT_EXIT(
       {
         FullDiskEnv full(&env);
@@ -230,7 +266,9 @@ TEST_F(ObjectStore, FullDiskDuringAllocationStopsAndKeepsTheList) {
         allocateRecordNo(ObjectKind::Ship);
       },
       ::testing::ExitedWithCode(kDiskWriteError), "Runtime error 101");
-  EXPECT_EQ(env.readFile("Ship.del"), "7\r\n8\r\n");
+  EXPECT_EQ(env.readFile("Ship.del"), list);
+  EXPECT_EQ(allocateRecordNo(ObjectKind::Ship), 7);
+  EXPECT_EQ(env.readFile("Ship.del"), "8\r\n");
 }
 
 TEST_F(ObjectStore, ReadOnlyDataFileStillReads) {
