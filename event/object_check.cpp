@@ -96,6 +96,9 @@ void walk(ObjectKind kind, const WalkLayout& at, ServiceScreen& screen, KindTall
     screen.write("Restoring..." + std::string(kindName(kind)));
     tally.restored = restore();
   }
+  // The run has the directory to itself: the free list loses the blank lines that taking numbers
+  // left at its head. One that cannot be written afresh now is as good as it was.
+  (void)tidyFreeList(kind);
   closeWindow(screen);
 }
 

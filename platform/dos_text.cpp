@@ -120,7 +120,8 @@ void rememberCount(File& f, std::string_view name, uint64_t size, std::size_t li
 // An append is one write at the end of the file under the name's exclusive lock; the flush that makes
 // it last comes after the lock is let go, so other nodes do not wait for the disk. A kill -9 cannot
 // split one small write, and a write the disk refuses is cut back, so no half line is left behind.
-Status appendTextLines(std::string_view name, const std::vector<std::string>& lines, std::size_t* linesAfter) {
+Status appendTextLines(std::string_view name, const std::vector<std::string>& lines, std::size_t* linesAfter,
+                       Flush flush) {
   std::unique_ptr<File> f;
   if (Status s = env().openFile(name, {.write = true, .create = true, .lock = LockMode::Exclusive}, &f); !s)
     return s;
@@ -166,6 +167,7 @@ Status appendTextLines(std::string_view name, const std::vector<std::string>& li
     return s;
   }
   if (linesAfter) rememberCount(*f, name, size + add.size(), *linesAfter);
+  if (flush == Flush::Later) return {};
   f->unlock();
   return f->sync();
 }

@@ -43,10 +43,12 @@ Status writeTextLines(std::string_view name, const std::vector<std::string>& lin
 
 // Appends lines at the end under an exclusive lock, creating the file when missing. A file whose last
 // line lacks its line end gets one first, so the appended line stays a line of its own. The flush
-// comes after the lock is let go. When linesAfter is given, it receives the number of lines the file
-// holds with the new ones (the whole file is read for it).
+// comes after the lock is let go; with Flush::Later there is none, and the line reaches the disk with
+// the system's next writeback (for a file whose last lines a crash of the machine may lose without
+// harm). When linesAfter is given, it receives the number of lines the file holds with the new ones.
+enum class Flush { Now, Later };
 Status appendTextLines(std::string_view name, const std::vector<std::string>& lines,
-                       std::size_t* linesAfter = nullptr);
+                       std::size_t* linesAfter = nullptr, Flush flush = Flush::Now);
 
 // Read-modify-write under one exclusive lock: `change` edits the content (missing file: empty, and
 // *existed is false) and returns false to leave the file as it was. The new content replaces the old by

@@ -52,6 +52,18 @@ class File {
   virtual const std::string& name() const = 0;
 };
 
+// A replacement of a file, written and flushed to disk ahead (Env::prepareReplacement) so that what is
+// left to do under the file's lock is a rename. Dropped (its temporary file removed) unless committed.
+class PreparedFile {
+ public:
+  virtual ~PreparedFile() = default;
+  // New content for the replacement, flushed again: for a second try after the file changed.
+  virtual Status rewrite(std::string_view content) = 0;
+  // Renames the replacement over the file; the caller holds the name's exclusive lock. The flush of
+  // the directory waits until this thread lets go of its last lock, as for replaceFile.
+  virtual Status commit() = 0;
+};
+
 struct OpenOptions {
   bool write = false;     // open for reading and writing
   bool create = false;    // create when missing (needs write)
@@ -87,6 +99,11 @@ class Env {
   // name's exclusive lock; the flush of the directory that makes the rename last waits until this
   // thread lets go of its last lock, so it holds nobody up.
   virtual Status replaceFile(std::string_view dosName, std::string_view content) = 0;
+  // replaceFile in two steps: the new content is written beside the file and flushed now, with no
+  // lock held, and put in place by PreparedFile::commit under the lock. An Env without its own way
+  // writes the content by replaceFile at the commit.
+  virtual Status prepareReplacement(std::string_view dosName, std::string_view content,
+                                    std::unique_ptr<PreparedFile>* out);
   // Names of the directory's entries.
   virtual std::vector<std::string> listDir() const = 0;
 

@@ -178,8 +178,10 @@ class PosixFile : public File {
     return {};
   }
 
+  // The data and what reading it back needs (the size, where the blocks are); the times of the last
+  // change are left for the next writeback, which spares most flushes a second write to the disk.
   Status sync() override {
-    if (::fsync(fd_) != 0) return Status::error(kDiskWriteError, "flush", name_);
+    if (::fdatasync(fd_) != 0) return Status::error(kDiskWriteError, "flush", name_);
     return {};
   }
 
@@ -205,6 +207,51 @@ std::string baseName(std::string_view path) {
   auto slash = path.find_last_of('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
+
+// Writes all of content at the start of fd, cuts the file there and flushes it.
+Status writeFlushed(int fd, std::string_view content, std::string_view name) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    ssize_t w = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return Status::error(kDiskWriteError, "write", name);
+    done += static_cast<std::size_t>(w);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) return Status::error(kDiskWriteError, "write", name);
+  if (::fsync(fd) != 0) return Status::error(kDiskWriteError, "flush", name);
+  return {};
+}
+
+// A replacement written and flushed with no lock held (Env::prepareReplacement). Flushed before the
+// rename on every filesystem: the flush costs the other nodes nothing here.
+class PosixPrepared : public PreparedFile {
+ public:
+  PosixPrepared(const Env* env, std::string name, std::string tmp, std::string dir, int fd)
+      : env_(env), name_(std::move(name)), tmp_(std::move(tmp)), dir_(std::move(dir)), fd_(fd) {}
+  ~PosixPrepared() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(tmp_.c_str());
+  }
+  Status rewrite(std::string_view content) override {
+    if (fd_ < 0) return Status::error(kDiskWriteError, "write", name_);
+    return writeFlushed(fd_, content, name_);
+  }
+  Status commit() override {
+    if (committed_ || fd_ < 0) return Status::error(kDiskWriteError, "rename", name_);
+    ::close(fd_);
+    fd_ = -1;
+    if (::rename(tmp_.c_str(), env_->resolve(name_).c_str()) != 0) return Status::fromErrno(errno, "rename", name_);
+    committed_ = true;
+    syncDirectoryAfterLocks(dir_);
+    return {};
+  }
+
+ private:
+  const Env* env_;
+  std::string name_, tmp_, dir_;
+  int fd_;
+  bool committed_ = false;
+};
 
 class PosixEnv : public Env {
  public:
@@ -348,13 +395,17 @@ class PosixEnv : public Env {
     return {};
   }
 
+  // A temporary file of this process beside target (stale_files.h removes those of dead processes).
+  static std::string temporaryName(const std::string& dir, const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    return join(dir, ".vt" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + baseName(target));
+  }
+
   Status replaceFile(std::string_view dosName, std::string_view content) override {
     std::string target = resolve(dosName);
     auto slash = target.find_last_of('/');
     std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    static std::atomic<unsigned> counter{0};
-    std::string tmp = join(dir, ".vt" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                                    baseName(target));
+    std::string tmp = temporaryName(dir, target);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return Status::fromErrno(errno, "create", dosName);
     // Keep the old file's permissions where it had any.
@@ -387,6 +438,22 @@ class PosixEnv : public Env {
     // it does that job: on ext4 the rename changes the moved file's inode (its change time), so the
     // journal commit that flushing the file forces carries the rename with it.
     if (!(orderedRename_ && replacing && t_heldLocks > 0)) syncDirectoryAfterLocks(dir);
+    return {};
+  }
+
+  Status prepareReplacement(std::string_view dosName, std::string_view content,
+                            std::unique_ptr<PreparedFile>* out) override {
+    std::string target = resolve(dosName);
+    auto slash = target.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    std::string tmp = temporaryName(dir, target);
+    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return Status::fromErrno(errno, "create", dosName);
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    auto prepared = std::make_unique<PosixPrepared>(this, std::string(dosName), tmp, dir, fd);
+    if (Status s = prepared->rewrite(content); !s) return s;
+    *out = std::move(prepared);
     return {};
   }
 

@@ -110,7 +110,8 @@ void refreshPlayerTableNow() {
   StoreState& st = storeState();
   if (!st.playersLoaded || !env().fileExists(kPlayerFile)) return;
   std::unique_ptr<File> f;
-  if (!env().openFile(kPlayerFile, {.lock = LockMode::Shared}, &f).ok()) return;
+  // The file only ever changes by rename: a read needs no lock (player_file.cpp).
+  if (!env().openFile(kPlayerFile, {.lock = LockMode::None}, &f).ok()) return;
   PlayerTable disk;
   std::string tail;
   if (!readPlayerFile(*f, disk, tail).ok()) return;

@@ -89,7 +89,7 @@ class NewsPainter {
   void event(const NewsLine& n) {
     const std::string& a = owner(n.actor);
     auto t = [&]() -> const std::string& { return owner(n.target); };
-    auto k = [&] { return printableText(names_.kind(static_cast<int>(n.kind))); };
+    auto k = [&]() -> const std::string& { return kind(n.kind); };
     switch (n.event) {
       case 1:
         part(11, a), part(12, " Stole Control of"), part(15, " one of "), part(10, t(), "'s "), part(14, k(), "s.");
@@ -182,13 +182,28 @@ class NewsPainter {
     return owners_[at];
   }
 
+  // The names of object kinds, looked up once each.
+  const std::string& kind(long code) {
+    if (code < 0 || code >= static_cast<long>(kKindsKept))
+      return spare_ = printableText(names_.kind(static_cast<int>(code)));
+    std::size_t at = static_cast<std::size_t>(code);
+    if (!kindKnown_[at]) {
+      kinds_[at] = printableText(names_.kind(static_cast<int>(code)));
+      kindKnown_[at] = true;
+    }
+    return kinds_[at];
+  }
+
   static constexpr long kFirstKept = -16;
+  static constexpr std::size_t kKindsKept = 32;
   static constexpr std::size_t kOwnersKept = 272;
 
   const NewsNames& names_;
   ScreenPort& s_;
   std::array<std::string, kOwnersKept> owners_;
   std::array<bool, kOwnersKept> known_{};
+  std::array<std::string, kKindsKept> kinds_;
+  std::array<bool, kKindsKept> kindKnown_{};
   std::string spare_;
 };
 }  // namespace
@@ -211,8 +226,10 @@ bool parseNewsLine(std::string_view text, NewsLine* n) {
 
 void appendNews(long actor, long target, long event, long kind, long galaxy) {
   NewsLine n{dateText(), actor, target, event, kind, galaxy};
-  // Nothing is reported on the news paths: a news line that cannot be written is left out.
-  (void)retryWhileReplaced([&] { return appendTextLines(kNewsFile, {formatNewsLine(n)}); });
+  // Nothing is reported on the news paths: a news line that cannot be written is left out. Nor is a
+  // line flushed: news is written at every deed of every node and shown for a few days, and a crash
+  // of the machine that loses its last seconds loses no part of anyone's game.
+  (void)retryWhileReplaced([&] { return appendTextLines(kNewsFile, {formatNewsLine(n)}, nullptr, Flush::Later); });
 }
 
 bool isRecent(std::string_view date, int days) { return recentBy(date, days, dayOfDate(dateText())); }

@@ -2,7 +2,8 @@
 // and from the main menu, and trimmed to the last five days by a showing.
 //
 // Several nodes. appendNews appends one line with one write at the end of the file under its exclusive
-// lock (platform/dos_text.h). showNews reads the file under a shared lock and shows it with no lock
+// lock (platform/dos_text.h), and leaves its flush to the system: a crash of the machine may lose the
+// last seconds of news, nothing else. showNews reads the file under a shared lock and shows it with no lock
 // held (a caller may sit at the "More" question for minutes). A showing shows only the recent lines;
 // it drops the older ones from the file only when enough of them have gathered or one of them is
 // past the five days by its full date (news.cpp), so that not every showing rewrites the whole file.

@@ -49,6 +49,9 @@ Status tryFreeRecordNo(ObjectKind kind, int32_t number);
 bool isRecordNoFreed(ObjectKind kind, int32_t number);
 // Lowers the counter by one (maintenance run, when a promised record cannot be read).
 void lowerIssuedCount(ObjectKind kind);
+// Writes .del afresh without the blank lines that taking numbers left at its head (record_numbers.cpp),
+// under its lock; a list that has none is not touched. The maintenance run tidies every list so.
+Status tidyFreeList(ObjectKind kind);
 
 // Writes a record this run has held since it read `base`, merged field by field with what the file now
 // holds (store_merge.h). Returns false, writing nothing, when another node destroyed, captured or

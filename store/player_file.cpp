@@ -26,6 +26,9 @@ namespace vt {
 namespace {
 constexpr const char* kPlayerFile = "Player.dta";
 constexpr const char* kCountFile = "Player.cnt";
+// Both files only ever change by rename (Env::replaceFile): an open finds one whole version of either,
+// so a read takes no lock and never waits for a node that is saving.
+constexpr OpenOptions kReadWhole{.lock = LockMode::None};
 
 void note(const Status& s) {
   if (!s.ok() && storeState().pendingIoError == 0) storeState().pendingIoError = s.code;
@@ -66,7 +69,7 @@ uint8_t readCount(const PlayerTable& t, std::optional<std::string>* raw = nullpt
   std::unique_ptr<File> f;
   if (raw) raw->reset();
   if (!env().fileExists(kCountFile)) return static_cast<uint8_t>(highestSlotInUse(t));
-  Status s = env().openFile(kCountFile, {.lock = LockMode::Shared}, &f);
+  Status s = env().openFile(kCountFile, kReadWhole, &f);
   if (s.ok()) {
     uint64_t size = 0;
     s = f->size(&size);
@@ -154,9 +157,96 @@ Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& co
   return rewritePlayerFile(change, written, &tableWritten);
 }
 
+// The file's bytes as they are now (read without a lock, see kReadWhole). False when there is no file
+// or it cannot be read.
+bool readPlayerBytes(std::string* bytes) {
+  std::unique_ptr<File> f;
+  uint64_t size = 0;
+  if (!env().openFile(kPlayerFile, kReadWhole, &f).ok() || !f->size(&size).ok()) return false;
+  bytes->assign(size, '\0');
+  std::size_t got = 0;
+  if (!f->readAt(0, bytes->data(), size, &got).ok()) return false;
+  bytes->resize(got);
+  return true;
+}
+
+enum class Ahead { Write, Nothing, NeedsLock };
+enum class AheadResult { Written, NothingToWrite, TakeTheLock };
+
+// A save prepared ahead. Most saves of a table (a caller leaving, a caller's own slot written at once)
+// change only what the merge decides, with no side effect, so the new file can be written and flushed
+// before the lock is taken: the merge runs on the file as read, the result goes to a prepared
+// replacement (Env::prepareReplacement), and under the exclusive lock the file is read again and the
+// replacement renamed over it when the file is still byte for byte the one merged with. Under the lock
+// there is then only a read and a rename; the flush that every other node waited for is gone from it.
+// When another node saved in between, the merge runs again on the newer file with the lock kept, and
+// the replacement is written and flushed again under it, as every save was before. A crash leaves the
+// old file or the whole new one either way.
+//
+// `merge` must have no side effect: it may run twice. The locked way is left to the caller
+// (TakeTheLock) when there is no whole file to start from, when the count file must change too (a seat),
+// or when `merge` asks for it (a purge empties a slot under its slot lock).
+AheadResult rewritePlayerFileAhead(const std::function<Ahead(PlayerTable& disk, uint8_t& count)>& merge,
+                                   PlayerTable* written, uint8_t* writtenCount, Status* status) {
+  *status = {};
+  if (lastWriterWins()) return AheadResult::TakeTheLock;
+  std::string before;
+  if (!readPlayerBytes(&before) || before.size() < kPlayerFileSize) return AheadResult::TakeTheLock;
+  std::unique_ptr<PreparedFile> prepared;
+  std::unique_ptr<NameLock> held;
+  for (;;) {
+    PlayerTable table{};
+    decodePlayerTable(reinterpret_cast<const uint8_t*>(before.data()), kPlayerFileSize, table);
+    std::optional<std::string> countText;
+    uint8_t count = readCount(table, &countText);
+    Ahead wanted = merge(table, count);
+    if (wanted == Ahead::Nothing) return AheadResult::NothingToWrite;
+    if (wanted == Ahead::NeedsLock || !countText || *countText != std::to_string(count) + "\r\n")
+      return AheadResult::TakeTheLock;
+    std::string bytes = encodeTable(table) + before.substr(kPlayerFileSize);
+    *status = prepared ? prepared->rewrite(bytes) : env().prepareReplacement(kPlayerFile, bytes, &prepared);
+    if (!*status) return AheadResult::TakeTheLock;
+    if (!held)
+      if (*status = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !*status) return AheadResult::TakeTheLock;
+    std::string now;
+    if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize) return AheadResult::TakeTheLock;
+    if (now == before) {
+      if (*status = prepared->commit(); !*status) return AheadResult::TakeTheLock;
+      *written = table;
+      *writtenCount = count;
+      return AheadResult::Written;
+    }
+    // Another node saved while this one prepared: the merge runs again on its file, and this time the
+    // lock is already held, so the file cannot change again before the rename.
+    before = std::move(now);
+  }
+}
+
+// Takes a written table in as this run's table and its base.
+void adoptWritten(const PlayerTable& written, uint8_t count) {
+  StoreState& st = storeState();
+  st.players = written;
+  st.playersBase = written;
+  st.playerCount = count;
+}
+
 // Saves the run's table merged with the file; afterwards the table and its base are the merged table.
 Status saveTable() {
   StoreState& st = storeState();
+  PlayerTable written;
+  uint8_t writtenCount = 0;
+  Status status;
+  AheadResult ahead = rewritePlayerFileAhead(
+      [&](PlayerTable& disk, uint8_t& count) {
+        PlayerTable merged;
+        mergePlayerTable(st.playersBase, st.players, disk, merged);
+        disk = merged;
+        count = std::max(count, st.playerCount);
+        return Ahead::Write;
+      },
+      &written, &writtenCount, &status);
+  if (ahead == AheadResult::Written) adoptWritten(written, writtenCount);
+  if (ahead != AheadResult::TakeTheLock || !status) return status;
   return rewritePlayerFile([&](PlayerTable& disk, uint8_t& count) {
     PlayerTable merged;
     if (lastWriterWins()) merged = st.players;
@@ -199,7 +289,7 @@ void refreshTable() {
   StoreState& st = storeState();
   if (!st.playersLoaded || lastWriterWins() || !env().fileExists(kPlayerFile)) return;
   std::unique_ptr<File> f;
-  if (!env().openFile(kPlayerFile, {.lock = LockMode::Shared}, &f).ok()) return;
+  if (!env().openFile(kPlayerFile, kReadWhole, &f).ok()) return;
   PlayerTable disk{};
   readTable(*f, disk, nullptr);
   uint8_t count = readCount(disk);
@@ -230,7 +320,7 @@ bool loadPlayers() {
   bool existed = playerFileMade();
   if (existed) {
     std::unique_ptr<File> f;
-    Status s = env().openFile(kPlayerFile, {.lock = LockMode::Shared}, &f);
+    Status s = env().openFile(kPlayerFile, kReadWhole, &f);
     PlayerTable t{};
     if (s.ok()) s = readTable(*f, t, nullptr);
     note(s);
@@ -307,17 +397,36 @@ Status purgeAndWritePlayers() {
     }
     return saveTable();
   }
-  // The slot is judged as it stands on disk, under the file's lock, merged with this run's changes; a
-  // player whose slot lock is held is playing right now, whatever date the file still shows for him,
-  // and the purge holds the lock itself while it empties the slot, so he cannot log in meanwhile.
+  // Most saves find no one to remove: they go ahead like any other save (saveTable). The slot is
+  // judged as it stands on disk, under the file's lock, merged with this run's changes; a player whose
+  // slot lock is held is playing right now, whatever date the file still shows for him, and the purge
+  // holds the lock itself while it empties the slot, so he cannot log in meanwhile.
+  auto mayGo = [&](const PlayerRecord& p, int n) {
+    return p.PlayerNo > 0 && isStale(p.LastPlayed.str(), thisMonth) && !(st.playerLock.held() && st.playerLock.slot() == n);
+  };
+  PlayerTable written;
+  uint8_t writtenCount = 0;
+  Status status;
+  AheadResult ahead = rewritePlayerFileAhead(
+      [&](PlayerTable& disk, uint8_t& count) {
+        PlayerTable merged;
+        mergePlayerTable(st.playersBase, st.players, disk, merged);
+        count = std::max(count, st.playerCount);
+        for (int n = 1; n <= std::min<int>(count, kPlayerSlots); ++n)
+          if (mayGo(merged[n], n)) return Ahead::NeedsLock;
+        disk = merged;
+        return Ahead::Write;
+      },
+      &written, &writtenCount, &status);
+  if (ahead == AheadResult::Written) adoptWritten(written, writtenCount);
+  if (ahead != AheadResult::TakeTheLock || !status) return status;
   return rewritePlayerFile([&](PlayerTable& disk, uint8_t& count) {
     PlayerTable merged;
     mergePlayerTable(st.playersBase, st.players, disk, merged);
     count = std::max(count, st.playerCount);
     for (int n = 1; n <= std::min<int>(count, kPlayerSlots); ++n) {
       PlayerRecord& p = merged[n];
-      if (p.PlayerNo <= 0 || !isStale(p.LastPlayed.str(), thisMonth)) continue;
-      if (st.playerLock.held() && st.playerLock.slot() == n) continue;
+      if (!mayGo(p, n)) continue;
       SlotLock purging;
       if (!lockFreeSlot(n, &purging)) continue;
       purgeSlot(p, today);

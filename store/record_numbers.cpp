@@ -318,6 +318,27 @@ bool isRecordNoFreed(ObjectKind kind, int32_t number) {
   return false;
 }
 
+Status tidyFreeList(ObjectKind kind) {
+  if (recordSize(kind) == 0 || lastWriterWins()) return {};
+  std::unique_ptr<File> del;
+  Status s = env().openFile(kindFileName(kind, "del"), exclusive(), &del);
+  if (s.code == kFileNotFound) return {};
+  if (!s) return s;
+  std::string content;
+  if (s = readAll(*del, &content); !s) return s;
+  std::size_t head = 0;
+  forEachTextLine(content, [&](std::string_view line) {
+    if (line.find_first_not_of(' ') != std::string_view::npos) return false;
+    std::size_t end = content.find('\n', static_cast<std::size_t>(line.data() - content.data()) + line.size());
+    head = end == std::string::npos ? content.size() : end + 1;
+    return true;
+  });
+  if (head == 0) return {};
+  std::string rest;
+  for (const std::string& line : splitTextLines(std::string_view(content).substr(head))) rest += line + "\r\n";
+  return rewriteFreeList(kind, rest);
+}
+
 void lowerIssuedCount(ObjectKind kind) {
   std::string name = kindFileName(kind, "ndx");
   if (recordSize(kind) == 0) return;

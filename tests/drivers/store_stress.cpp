@@ -175,7 +175,8 @@ struct Worker {
   }
   void showLines() {
     // An out-of-date line makes this showing rewrite the file while the others append.
-    (void)retryWhileReplaced([] { return appendTextLines("Vt4471.Nws", {testing::staleNewsLine()}); });
+    (void)retryWhileReplaced(
+        [] { return appendTextLines("Vt4471.Nws", {testing::staleNewsLine()}, nullptr, Flush::Later); });
     NewsNames names = testing::plainNewsNames();
     names.owner = [](int code) { return "#" + std::to_string(code); };
     testing::RecordingScreen screen;

@@ -40,6 +40,11 @@ inline std::vector<std::string> universeFaults() {
     std::vector<std::string> del;
     if (env().fileExists(kindFileName(kind, "del"))) readTextLines(kindFileName(kind, "del"), &del);
     for (const std::string& line : del) {
+      // A taken number is blanked with spaces in place; a kill can leave that write cut short, digits
+      // and spaces mixed, which names no number either.
+      if (line.find_first_not_of(' ') == std::string::npos ||
+          (line.find(' ') != std::string::npos && line.find_first_not_of(" 0123456789") == std::string::npos))
+        continue;
       long n = std::atol(line.c_str());
       if (std::to_string(n) != line || n < 1 || n > counts[k]) fail(name + ".del line \"" + line + "\"");
       if (!freed[k].insert(n).second) fail(name + ".del lists " + line + " twice");
