@@ -218,7 +218,9 @@ Status writeFlushed(int fd, std::string_view content, std::string_view name) {
     done += static_cast<std::size_t>(w);
   }
   if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) return Status::error(kDiskWriteError, "write", name);
-  if (::fsync(fd) != 0) return Status::error(kDiskWriteError, "flush", name);
+  // The data and the size and block map that reading it needs: a second write of the same size over
+  // blocks the first one placed costs only the data.
+  if (::fdatasync(fd) != 0) return Status::error(kDiskWriteError, "flush", name);
   return {};
 }
 
