@@ -49,6 +49,8 @@ struct PendingSync {
   std::string name;
 };
 thread_local std::vector<PendingSync> t_pendingFileSyncs;
+// Files replaced by a rename under a lock, held open until the last lock goes (keptUntilUnlocked).
+thread_local std::vector<int> t_replacedFiles;
 
 void syncDirectory(const std::string& dir) {
   if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
@@ -74,6 +76,23 @@ void lockReleased() {
   std::vector<std::string> dirs;
   dirs.swap(t_pendingDirSyncs);
   for (const std::string& d : dirs) syncDirectory(d);
+  std::vector<int> replaced;
+  replaced.swap(t_replacedFiles);
+  for (int fd : replaced) ::close(fd);
+}
+
+// A rename over a file frees the old file's blocks and inode when nothing holds it open, and on ext4
+// that costs more than the rename itself. Under a lock the old file is held open across the rename
+// and let go with the last lock, so the freeing happens when no other node waits. Returns the
+// descriptor to hand to keptUntilUnlocked once the rename is done (-1: nothing to keep).
+int holdForRename(const std::string& target) {
+  return t_heldLocks > 0 ? ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK) : -1;
+}
+
+void keptUntilUnlocked(int fd) {
+  if (fd < 0) return;
+  if (t_heldLocks > 0) t_replacedFiles.push_back(fd);
+  else ::close(fd);
 }
 
 void syncDirectoryAfterLocks(const std::string& dir) {
@@ -242,7 +261,14 @@ class PosixPrepared : public PreparedFile {
     if (committed_ || fd_ < 0) return Status::error(kDiskWriteError, "rename", name_);
     ::close(fd_);
     fd_ = -1;
-    if (::rename(tmp_.c_str(), env_->resolve(name_).c_str()) != 0) return Status::fromErrno(errno, "rename", name_);
+    const std::string target = env_->resolve(name_);
+    const int old = holdForRename(target);
+    if (::rename(tmp_.c_str(), target.c_str()) != 0) {
+      const int e = errno;
+      if (old >= 0) ::close(old);
+      return Status::fromErrno(e, "rename", name_);
+    }
+    keptUntilUnlocked(old);
     committed_ = true;
     syncDirectoryAfterLocks(dir_);
     return {};
@@ -384,7 +410,13 @@ class PosixEnv : public Env {
   Status renameFile(std::string_view from, std::string_view to) override {
     std::string src = resolve(from);
     std::string dst = resolve(to);
-    if (::rename(src.c_str(), dst.c_str()) != 0) return Status::fromErrno(errno, "rename", from);
+    const int kept = holdForRename(dst);
+    if (::rename(src.c_str(), dst.c_str()) != 0) {
+      const int e = errno;
+      if (kept >= 0) ::close(kept);
+      return Status::fromErrno(e, "rename", from);
+    }
+    keptUntilUnlocked(kept);
     // A rename under a name lock (a store rewrite) lasts once its directory is flushed, after the lock;
     // where the moved file's own flush waits for the lock and the rename keeps the order, that flush
     // carries the rename (see replaceFile).
@@ -430,11 +462,14 @@ class PosixEnv : public Env {
       ::unlink(tmp.c_str());
       return s;
     }
+    const int kept = replacing ? holdForRename(target) : -1;
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
       int e = errno;
+      if (kept >= 0) ::close(kept);
       ::unlink(tmp.c_str());
       return Status::fromErrno(e, "rename", dosName);
     }
+    keptUntilUnlocked(kept);
     // The rename lasts once the directory is flushed; while this thread holds a lock that flush waits
     // until the last one is let go. Where the file's own flush was put off until after the rename,
     // it does that job: on ext4 the rename changes the moved file's inode (its change time), so the
