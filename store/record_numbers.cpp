@@ -274,8 +274,13 @@ Status tryFreeRecordNo(ObjectKind kind, int32_t number) {
     std::string add = numberLine(number);
     return f->writeAt(content.size(), add.data(), add.size());
   }
-  for (const std::string& line : splitTextLines(content))
-    if (auto v = wholeInteger(line); v && *v == number) return {};
+  bool listed = false;
+  forEachTextLine(content, [&](std::string_view line) {
+    auto v = wholeInteger(line);
+    listed = v && *v == number;
+    return !listed;
+  });
+  if (listed) return {};
   if (auto eof = content.find('\x1a'); eof != std::string::npos) {
     // An end-of-file mark ends the list: what follows it goes, by a rewrite (a list edited by hand).
     content.resize(eof);
@@ -313,9 +318,13 @@ bool isRecordNoFreed(ObjectKind kind, int32_t number) {
     if (!readTextLines(name, &lines).ok()) return false;
     content = joinDosLines(lines);
   }
-  for (const std::string& line : splitTextLines(content))
-    if (auto v = wholeInteger(line); v && *v == number) return true;
-  return false;
+  bool listed = false;
+  forEachTextLine(content, [&](std::string_view line) {
+    auto v = wholeInteger(line);
+    listed = v && *v == number;
+    return !listed;
+  });
+  return listed;
 }
 
 Status tidyFreeList(ObjectKind kind) {

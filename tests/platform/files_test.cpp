@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "platform/dos_text.h"
@@ -184,6 +185,42 @@ TEST(GameFiles, NameLocksDieWithTheProcessAndOutliveRenames) {
 
 // A rewrite's flush moves after the lock only where the filesystem orders a replacing rename after
 // the data itself: ext4 with its default data=ordered and auto_da_alloc.
+int openDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// A file replaced under a lock stays open until the lock goes (its blocks are freed then), and a
+// prepared replacement that is never committed leaves nothing behind: no descriptor, no file.
+TEST(GameFiles, ReplacedFilesAreLetGoWithTheLock) {
+  testing::TestEnv env;
+  ASSERT_TRUE(env.replaceFile("Player.dta", "old"));
+  {
+    std::unique_ptr<NameLock> first;  // the lock file itself stays open once used
+    ASSERT_TRUE(env.lockName("Player.dta", LockMode::Shared, &first));
+  }
+  const int before = openDescriptors();
+  {
+    std::unique_ptr<NameLock> held;
+    ASSERT_TRUE(env.lockName("Player.dta", LockMode::Exclusive, &held));
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(env.replaceFile("Player.dta", "v" + std::to_string(i)));
+    std::unique_ptr<PreparedFile> prepared;
+    ASSERT_TRUE(env.prepareReplacement("Player.dta", "prepared", &prepared));
+    ASSERT_TRUE(prepared->rewrite("prepared again"));
+    ASSERT_TRUE(prepared->commit());
+    EXPECT_GT(openDescriptors(), before + 20);
+  }
+  EXPECT_EQ(openDescriptors(), before);
+  EXPECT_EQ(env.readFile("Player.dta"), "prepared again");
+  {
+    std::unique_ptr<PreparedFile> dropped;
+    ASSERT_TRUE(env.prepareReplacement("Player.dta", "never", &dropped));
+  }
+  EXPECT_EQ(env.readFile("Player.dta"), "prepared again");
+  for (const std::string& name : env.listDir()) EXPECT_NE(name.rfind(".vt", 0), 0u) << name;
+}
+
 TEST(GameFiles, RenameOrderOnlyOnDefaultExt4) {
   struct Case {
     const char* line;

@@ -1,8 +1,10 @@
 // The player file: creation, the purge, look-ups, owner names, and saves that keep other nodes' changes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/real6.h"
@@ -239,6 +241,43 @@ TEST_F(Players, SaveKeepsAnotherNodesChanges) {
   EXPECT_EQ(d[1].Experience, 15);
   EXPECT_EQ(d[2].Alias, "Robert");
   EXPECT_EQ(st.players[2].Alias, "Robert");
+}
+
+// A save writes and flushes its new file before it takes the lock. Another node that saves in between
+// is found under the lock, and the merge runs again on its file: both changes stay, and no temporary
+// file is left behind.
+TEST_F(Players, SaveBeatenWhileItPreparesMergesAgainUnderTheLock) {
+  PlayerTable t{};
+  t[1] = seated(1, "Alice");
+  t[2] = seated(2, "Bob");
+  writeTable(t, 2);
+  loadPlayers();
+  struct OtherNodeSavesMeanwhile : ForwardingEnv {
+    using ForwardingEnv::ForwardingEnv;
+    std::function<void()> meanwhile;
+    int prepared = 0;
+    Status prepareReplacement(std::string_view n, std::string_view c, std::unique_ptr<PreparedFile>* out) override {
+      ++prepared;
+      Status s = target()->prepareReplacement(n, c, out);
+      if (meanwhile) std::exchange(meanwhile, nullptr)();
+      return s;
+    }
+  } racing(&env);
+  racing.meanwhile = [&] {
+    t[2].Experience += 7;  // Bob, on another node
+    writeTable(t, 2);
+  };
+  StoreState& st = storeState();
+  st.players[1].Credits += 250;
+  setEnv(&racing);
+  purgeAndSavePlayers();
+  setEnv(&env);
+  EXPECT_EQ(racing.prepared, 1);
+  PlayerTable d = diskTable();
+  EXPECT_EQ(d[1].Credits, t[1].Credits + 250);
+  EXPECT_EQ(d[2].Experience, t[2].Experience);
+  EXPECT_EQ(st.players[2].Experience, t[2].Experience);
+  for (const std::string& name : env.listDir()) EXPECT_NE(name.rfind(".vt", 0), 0u) << name;
 }
 
 TEST_F(Players, StrangersOnTwoNodesGetTwoSlots) {

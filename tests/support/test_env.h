@@ -36,6 +36,13 @@ class TestEnv : private detail::RealDirEnv, public ForwardingEnv {
   void advanceMs(int64_t ms);
   WallTime& clock() { return clock_; }
 
+  // The real directory's own two-step replacement (a ForwardingEnv keeps the plain one, so that a test
+  // Env that breaks replaceFile breaks prepared replacements too).
+  Status prepareReplacement(std::string_view name, std::string_view content,
+                            std::unique_ptr<PreparedFile>* out) override {
+    return target()->prepareReplacement(name, content, out);
+  }
+
   uint32_t random(uint32_t n) override { return random_.below(n); }
   double randomReal() override { return random_.real(); }
   void seedRandom(uint64_t s) override { random_.seed(s); }
