@@ -174,10 +174,13 @@ Status takeFreedNumber(ObjectKind kind, int64_t* candidate) {
     }
     return true;
   });
+  auto rest = [&] {
+    std::string lines;
+    for (const std::string& line : splitTextLines(std::string_view(content).substr(used))) lines += line + "\r\n";
+    return lines;
+  };
   if (lastWriterWins()) {
-    std::string rest;
-    for (const std::string& line : splitTextLines(std::string_view(content).substr(used))) rest += line + "\r\n";
-    s = rewrite(*del, delName, rest);
+    s = rewrite(*del, delName, rest());
   } else if (!more) {
     // Nothing listed is left: the list is cut to empty.
     s = del->truncate(0);
@@ -187,9 +190,7 @@ Status takeFreedNumber(ObjectKind kind, int64_t* candidate) {
     }
   } else if (content.find('\x1a') != std::string::npos ||
              (used >= kBlankedBeforeRewrite && used * 2 >= content.size())) {
-    std::string rest;
-    for (const std::string& line : splitTextLines(std::string_view(content).substr(used))) rest += line + "\r\n";
-    s = rewriteFreeList(kind, rest);
+    s = rewriteFreeList(kind, rest());
   } else {
     // Only the bytes from the first that is not yet a blank to the last that is no line end change.
     std::size_t from = content.find_first_not_of(" \r\n");
