@@ -95,6 +95,18 @@ void keptUntilUnlocked(int fd) {
   else ::close(fd);
 }
 
+// rename(2), with the file it replaces let go as above; `name` is the game's name for the error.
+Status renameOver(const std::string& from, const std::string& to, std::string_view name) {
+  const int kept = holdForRename(to);
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    const int e = errno;
+    if (kept >= 0) ::close(kept);
+    return Status::fromErrno(e, "rename", name);
+  }
+  keptUntilUnlocked(kept);
+  return {};
+}
+
 void syncDirectoryAfterLocks(const std::string& dir) {
   if (t_heldLocks == 0) return syncDirectory(dir);
   if (std::find(t_pendingDirSyncs.begin(), t_pendingDirSyncs.end(), dir) == t_pendingDirSyncs.end())
@@ -261,14 +273,7 @@ class PosixPrepared : public PreparedFile {
     if (committed_ || fd_ < 0) return Status::error(kDiskWriteError, "rename", name_);
     ::close(fd_);
     fd_ = -1;
-    const std::string target = env_->resolve(name_);
-    const int old = holdForRename(target);
-    if (::rename(tmp_.c_str(), target.c_str()) != 0) {
-      const int e = errno;
-      if (old >= 0) ::close(old);
-      return Status::fromErrno(e, "rename", name_);
-    }
-    keptUntilUnlocked(old);
+    if (Status s = renameOver(tmp_, env_->resolve(name_), name_); !s) return s;
     committed_ = true;
     syncDirectoryAfterLocks(dir_);
     return {};
@@ -410,13 +415,7 @@ class PosixEnv : public Env {
   Status renameFile(std::string_view from, std::string_view to) override {
     std::string src = resolve(from);
     std::string dst = resolve(to);
-    const int kept = holdForRename(dst);
-    if (::rename(src.c_str(), dst.c_str()) != 0) {
-      const int e = errno;
-      if (kept >= 0) ::close(kept);
-      return Status::fromErrno(e, "rename", from);
-    }
-    keptUntilUnlocked(kept);
+    if (Status s = renameOver(src, dst, from); !s) return s;
     // A rename under a name lock (a store rewrite) lasts once its directory is flushed, after the lock;
     // where the moved file's own flush waits for the lock and the rename keeps the order, that flush
     // carries the rename (see replaceFile).
@@ -435,17 +434,29 @@ class PosixEnv : public Env {
     return join(dir, ".vt" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + baseName(target));
   }
 
+  // A new temporary file beside target, with target's permissions where it exists.
+  struct Beside {
+    std::string dir, tmp;
+    int fd = -1;
+    bool replacing = false;
+  };
+  static Beside createBeside(const std::string& target) {
+    Beside b;
+    auto slash = target.find_last_of('/');
+    b.dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    b.tmp = temporaryName(b.dir, target);
+    b.fd = ::open(b.tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (b.fd < 0) return b;  // errno tells why
+    struct stat old;
+    b.replacing = ::stat(target.c_str(), &old) == 0;
+    if (b.replacing) ::fchmod(b.fd, old.st_mode & 07777);
+    return b;
+  }
+
   Status replaceFile(std::string_view dosName, std::string_view content) override {
     std::string target = resolve(dosName);
-    auto slash = target.find_last_of('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    std::string tmp = temporaryName(dir, target);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    auto [dir, tmp, fd, replacing] = createBeside(target);
     if (fd < 0) return Status::fromErrno(errno, "create", dosName);
-    // Keep the old file's permissions where it had any.
-    struct stat old;
-    bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing) ::fchmod(fd, old.st_mode & 07777);
     std::size_t done = 0;
     while (done < content.size()) {
       ssize_t w = ::write(fd, content.data() + done, content.size() - done);
@@ -462,14 +473,10 @@ class PosixEnv : public Env {
       ::unlink(tmp.c_str());
       return s;
     }
-    const int kept = replacing ? holdForRename(target) : -1;
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-      int e = errno;
-      if (kept >= 0) ::close(kept);
+    if (Status s = renameOver(tmp, target, dosName); !s) {
       ::unlink(tmp.c_str());
-      return Status::fromErrno(e, "rename", dosName);
+      return s;
     }
-    keptUntilUnlocked(kept);
     // The rename lasts once the directory is flushed; while this thread holds a lock that flush waits
     // until the last one is let go. Where the file's own flush was put off until after the rename,
     // it does that job: on ext4 the rename changes the moved file's inode (its change time), so the
@@ -480,15 +487,9 @@ class PosixEnv : public Env {
 
   Status prepareReplacement(std::string_view dosName, std::string_view content,
                             std::unique_ptr<PreparedFile>* out) override {
-    std::string target = resolve(dosName);
-    auto slash = target.find_last_of('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    std::string tmp = temporaryName(dir, target);
-    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return Status::fromErrno(errno, "create", dosName);
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    auto prepared = std::make_unique<PosixPrepared>(this, std::string(dosName), tmp, dir, fd);
+    Beside b = createBeside(resolve(dosName));
+    if (b.fd < 0) return Status::fromErrno(errno, "create", dosName);
+    auto prepared = std::make_unique<PosixPrepared>(this, std::string(dosName), b.tmp, b.dir, b.fd);
     if (Status s = prepared->rewrite(content); !s) return s;
     *out = std::move(prepared);
     return {};

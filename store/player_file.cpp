@@ -230,32 +230,39 @@ void adoptWritten(const PlayerTable& written, uint8_t count) {
   st.playerCount = count;
 }
 
-// Saves the run's table merged with the file; afterwards the table and its base are the merged table.
-Status saveTable() {
+// The run's table merged with the file, saved ahead (rewritePlayerFileAhead); `needsLock`, when given,
+// sends a merged table the locked way. A written table becomes the run's table and its base.
+AheadResult saveMergedAhead(const std::function<bool(const PlayerTable& merged, uint8_t count)>& needsLock,
+                            Status* status) {
   StoreState& st = storeState();
   PlayerTable written;
   uint8_t writtenCount = 0;
-  Status status;
   AheadResult ahead = rewritePlayerFileAhead(
       [&](PlayerTable& disk, uint8_t& count) {
         PlayerTable merged;
         mergePlayerTable(st.playersBase, st.players, disk, merged);
-        disk = merged;
         count = std::max(count, st.playerCount);
+        if (needsLock && needsLock(merged, count)) return Ahead::NeedsLock;
+        disk = merged;
         return Ahead::Write;
       },
-      &written, &writtenCount, &status);
+      &written, &writtenCount, status);
   if (ahead == AheadResult::Written) adoptWritten(written, writtenCount);
-  if (ahead != AheadResult::TakeTheLock || !status) return status;
+  return ahead;
+}
+
+// Saves the run's table merged with the file; afterwards the table and its base are the merged table.
+Status saveTable() {
+  StoreState& st = storeState();
+  Status status;
+  if (saveMergedAhead(nullptr, &status) != AheadResult::TakeTheLock || !status) return status;
   return rewritePlayerFile([&](PlayerTable& disk, uint8_t& count) {
     PlayerTable merged;
     if (lastWriterWins()) merged = st.players;
     else mergePlayerTable(st.playersBase, st.players, disk, merged);
     disk = merged;
     count = lastWriterWins() ? st.playerCount : std::max(count, st.playerCount);
-    st.players = merged;
-    st.playersBase = merged;
-    st.playerCount = count;
+    adoptWritten(merged, count);
     return true;
   });
 }
@@ -404,21 +411,14 @@ Status purgeAndWritePlayers() {
   auto mayGo = [&](const PlayerRecord& p, int n) {
     return p.PlayerNo > 0 && isStale(p.LastPlayed.str(), thisMonth) && !(st.playerLock.held() && st.playerLock.slot() == n);
   };
-  PlayerTable written;
-  uint8_t writtenCount = 0;
   Status status;
-  AheadResult ahead = rewritePlayerFileAhead(
-      [&](PlayerTable& disk, uint8_t& count) {
-        PlayerTable merged;
-        mergePlayerTable(st.playersBase, st.players, disk, merged);
-        count = std::max(count, st.playerCount);
+  AheadResult ahead = saveMergedAhead(
+      [&](const PlayerTable& merged, uint8_t count) {
         for (int n = 1; n <= std::min<int>(count, kPlayerSlots); ++n)
-          if (mayGo(merged[n], n)) return Ahead::NeedsLock;
-        disk = merged;
-        return Ahead::Write;
+          if (mayGo(merged[n], n)) return true;
+        return false;
       },
-      &written, &writtenCount, &status);
-  if (ahead == AheadResult::Written) adoptWritten(written, writtenCount);
+      &status);
   if (ahead != AheadResult::TakeTheLock || !status) return status;
   return rewritePlayerFile([&](PlayerTable& disk, uint8_t& count) {
     PlayerTable merged;
@@ -433,9 +433,7 @@ Status purgeAndWritePlayers() {
       break;
     }
     disk = merged;
-    st.players = merged;
-    st.playersBase = merged;
-    st.playerCount = count;
+    adoptWritten(merged, count);
     return true;
   });
 }
