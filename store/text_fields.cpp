@@ -12,10 +12,9 @@ bool readDecimal(std::string_view text, std::size_t* pos, long* out) {
   if (p < text.size() && (text[p] == '-' || text[p] == '+')) negative = text[p++] == '-';
   std::size_t digits = p;
   long long value = 0;
-  while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) {
-    value = value * 10 + (text[p] - '0');
+  for (unsigned d; p < text.size() && (d = static_cast<unsigned>(static_cast<unsigned char>(text[p])) - unsigned{'0'}) <= 9; ++p) {
+    value = value * 10 + d;
     if (value > static_cast<long long>(INT32_MAX) + 1) return false;
-    ++p;
   }
   if (p == digits) return false;
   if (p < text.size() && text[p] != ' ') return false;
