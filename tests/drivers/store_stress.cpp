@@ -10,7 +10,8 @@
 //
 // STRESS_ONLY=k in the environment of `run` makes every operation the k-th of the mix (0 allocate,
 // 1 free, 2 record update, 3 galaxy cell, 4 player table, 5 news line, 6 news showing, 7 hall of fame)
-// to time one kind alone; `check` then reports the files that kind never made as missing.
+// to time one kind alone; `check` then reports the files that kind never made as missing. STRESS_TIMES
+// set makes `run` print, on standard error, one line per kind: "T kind count wall-seconds cpu-seconds".
 //
 // --fresh leaves the player file out, as in a new universe (the first save makes it). `sound` checks
 // only what must hold after workers were killed with kill -9 at any point: every file whole and
