@@ -85,8 +85,13 @@ void lockReleased() {
 // that costs more than the rename itself. Under a lock the old file is held open across the rename
 // and let go with the last lock, so the freeing happens when no other node waits. Returns the
 // descriptor to hand to keptUntilUnlocked once the rename is done (-1: nothing to keep).
+// A few are kept at most, so that a long run of replacements under one lock never runs the process out
+// of descriptors.
+constexpr std::size_t kReplacedFilesKept = 16;
+
 int holdForRename(const std::string& target) {
-  return t_heldLocks > 0 ? ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK) : -1;
+  if (t_heldLocks == 0 || t_replacedFiles.size() >= kReplacedFilesKept) return -1;
+  return ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 }
 
 void keptUntilUnlocked(int fd) {

@@ -209,7 +209,8 @@ TEST(GameFiles, ReplacedFilesAreLetGoWithTheLock) {
     ASSERT_TRUE(env.prepareReplacement("Player.dta", "prepared", &prepared));
     ASSERT_TRUE(prepared->rewrite("prepared again"));
     ASSERT_TRUE(prepared->commit());
-    EXPECT_GT(openDescriptors(), before + 20);
+    EXPECT_GT(openDescriptors(), before + 10);  // a few of them, not every one: see posix_env.cpp
+    EXPECT_LT(openDescriptors(), before + 20);
   }
   EXPECT_EQ(openDescriptors(), before);
   EXPECT_EQ(env.readFile("Player.dta"), "prepared again");
