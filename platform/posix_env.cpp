@@ -244,8 +244,8 @@ std::string baseName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// Writes all of content at the start of fd, cuts the file there and flushes it.
-Status writeFlushed(int fd, std::string_view content, std::string_view name) {
+// Writes all of content at the start of fd.
+Status writeAllAtStart(int fd, std::string_view content, std::string_view name) {
   std::size_t done = 0;
   while (done < content.size()) {
     ssize_t w = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
@@ -253,6 +253,12 @@ Status writeFlushed(int fd, std::string_view content, std::string_view name) {
     if (w <= 0) return Status::error(kDiskWriteError, "write", name);
     done += static_cast<std::size_t>(w);
   }
+  return {};
+}
+
+// Writes all of content at the start of fd, cuts the file there and flushes it.
+Status writeFlushed(int fd, std::string_view content, std::string_view name) {
+  if (Status s = writeAllAtStart(fd, content, name); !s) return s;
   if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) return Status::error(kDiskWriteError, "write", name);
   // The data and the size and block map that reading it needs: a second write of the same size over
   // blocks the first one placed costs only the data.
@@ -462,16 +468,10 @@ class PosixEnv : public Env {
     std::string target = resolve(dosName);
     auto [dir, tmp, fd, replacing] = createBeside(target);
     if (fd < 0) return Status::fromErrno(errno, "create", dosName);
-    std::size_t done = 0;
-    while (done < content.size()) {
-      ssize_t w = ::write(fd, content.data() + done, content.size() - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return Status::error(kDiskWriteError, "write", dosName);
-      }
-      done += static_cast<std::size_t>(w);
+    if (Status s = writeAllAtStart(fd, content, dosName); !s) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return s;
     }
     // A file that appears under a new name gets no ordering from the rename: flushed first, always.
     if (Status s = syncForRename(fd, orderedRename_ && replacing, std::string(dosName)); !s) {

@@ -169,41 +169,36 @@ class NewsPainter {
     s_.write(after);
   }
 
-  // A showing names the same few captains over and over: each owner code in the range of players and
-  // computer races is looked up and cleaned once. Any other number is seldom named twice.
+  // A showing names the same few captains and kinds over and over: each code of the range of players
+  // and computer races, and each kind, is looked up and cleaned once. Any other number is seldom named
+  // twice.
   const std::string& owner(long code) {
-    if (code < kFirstKept || code >= kFirstKept + static_cast<long>(kOwnersKept))
-      return spare_ = printableOwnerName(names_.owner(static_cast<int>(code)));
-    std::size_t at = static_cast<std::size_t>(code - kFirstKept);
-    if (!known_[at]) {
-      owners_[at] = printableOwnerName(names_.owner(static_cast<int>(code)));
-      known_[at] = true;
-    }
-    return owners_[at];
+    return owners_.get(code, spare_, [&] { return printableOwnerName(names_.owner(static_cast<int>(code))); });
   }
-
-  // The names of object kinds, looked up once each.
   const std::string& kind(long code) {
-    if (code < 0 || code >= static_cast<long>(kKindsKept))
-      return spare_ = printableText(names_.kind(static_cast<int>(code)));
-    std::size_t at = static_cast<std::size_t>(code);
-    if (!kindKnown_[at]) {
-      kinds_[at] = printableText(names_.kind(static_cast<int>(code)));
-      kindKnown_[at] = true;
-    }
-    return kinds_[at];
+    return kinds_.get(code, spare_, [&] { return printableText(names_.kind(static_cast<int>(code))); });
   }
 
-  static constexpr long kFirstKept = -16;
-  static constexpr std::size_t kKindsKept = 32;
-  static constexpr std::size_t kOwnersKept = 272;
+  template <long kFirst, std::size_t kCount>
+  struct NamesOnce {
+    std::array<std::string, kCount> names;
+    std::array<bool, kCount> known{};
+    template <typename Look>
+    const std::string& get(long code, std::string& spare, Look look) {
+      if (code < kFirst || code >= kFirst + static_cast<long>(kCount)) return spare = look();
+      const auto at = static_cast<std::size_t>(code - kFirst);
+      if (!known[at]) {
+        names[at] = look();
+        known[at] = true;
+      }
+      return names[at];
+    }
+  };
 
   const NewsNames& names_;
   ScreenPort& s_;
-  std::array<std::string, kOwnersKept> owners_;
-  std::array<bool, kOwnersKept> known_{};
-  std::array<std::string, kKindsKept> kinds_;
-  std::array<bool, kKindsKept> kindKnown_{};
+  NamesOnce<-16, 272> owners_;
+  NamesOnce<0, 32> kinds_;
   std::string spare_;
 };
 }  // namespace

@@ -3,13 +3,13 @@
 //
 // Several nodes. appendNews appends one line with one write at the end of the file under its exclusive
 // lock (platform/dos_text.h), and leaves its flush to the system: a crash of the machine may lose the
-// last seconds of news, nothing else. showNews reads the file under a shared lock and shows it with no lock
-// held (a caller may sit at the "More" question for minutes). A showing shows only the recent lines;
-// it drops the older ones from the file only when enough of them have gathered or one of them is
-// past the five days by its full date (news.cpp), so that not every showing rewrites the whole file.
-// The trim re-reads the file under the exclusive lock and drops only the old lines, so a line that
-// another node appended meanwhile stays. The new content replaces the old by temporary file and rename, so a crash or a full
-// disk leaves the old file or the new one.
+// last seconds of news, nothing else. showNews reads the file under a shared lock and shows it with no
+// lock held (a caller may sit at the "More" question for minutes). A showing shows only the recent
+// lines; it drops the older ones from the file only when enough of them have gathered or one of them
+// is past the five days by its full date (news.cpp), so that not every showing rewrites the whole
+// file. The trim re-reads the file under the exclusive lock and drops only the old lines, so a line
+// that another node appended meanwhile stays. The new content replaces the old by temporary file and
+// rename, so a crash or a full disk leaves the old file or the new one.
 #pragma once
 
 #include <functional>

@@ -116,6 +116,30 @@ Status rewriteFreeList(ObjectKind kind, const std::string& content) {
 
 std::string numberLine(int64_t n) { return std::to_string(n) + "\r\n"; }
 
+// Where the line after `line` (a view into `content`) starts.
+std::size_t nextLineAt(std::string_view content, std::string_view line) {
+  std::size_t end = content.find('\n', static_cast<std::size_t>(line.data() - content.data()) + line.size());
+  return end == std::string_view::npos ? content.size() : end + 1;
+}
+
+// The lines of content from `at` on, each ended with CR LF: what a rewrite of the list keeps.
+std::string linesFrom(std::string_view content, std::size_t at) {
+  std::string lines;
+  for (const std::string& line : splitTextLines(content.substr(at))) lines += line + "\r\n";
+  return lines;
+}
+
+// Whether the list names the number on a line of its own.
+bool listsNumber(std::string_view content, int64_t number) {
+  bool listed = false;
+  forEachTextLine(content, [&](std::string_view line) {
+    auto v = wholeInteger(line);
+    listed = v && *v == number;
+    return !listed;
+  });
+  return listed;
+}
+
 OpenOptions exclusive(bool create = false) {
   return {.write = true, .create = create, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive};
 }
@@ -159,13 +183,11 @@ Status takeFreedNumber(ObjectKind kind, int64_t* candidate) {
   bool taken = false, more = false;
   int64_t number = 0;
   forEachTextLine(content, [&](std::string_view line) {
-    const std::size_t next = static_cast<std::size_t>(line.data() - content.data()) + line.size();
-    const std::size_t lineEnd = content.find('\n', next);
     if (taken) {
       more = wholeInteger(line).has_value();
       return !more;
     }
-    used = lineEnd == std::string::npos ? content.size() : lineEnd + 1;
+    used = nextLineAt(content, line);
     if (auto v = wholeInteger(line)) {
       taken = true;
       // 0, negatives and numbers beyond 16 bits name no record: the line is used up, the number comes
@@ -174,31 +196,23 @@ Status takeFreedNumber(ObjectKind kind, int64_t* candidate) {
     }
     return true;
   });
-  auto rest = [&] {
-    std::string lines;
-    for (const std::string& line : splitTextLines(std::string_view(content).substr(used))) lines += line + "\r\n";
-    return lines;
-  };
   if (lastWriterWins()) {
-    s = rewrite(*del, delName, rest());
-  } else if (!more) {
-    // Nothing listed is left: the list is cut to empty.
-    s = del->truncate(0);
-    if (s) {
-      del->unlock();
-      s = del->sync();
-    }
-  } else if (content.find('\x1a') != std::string::npos ||
-             (used >= kBlankedBeforeRewrite && used * 2 >= content.size())) {
-    s = rewriteFreeList(kind, rest());
+    s = rewrite(*del, delName, linesFrom(content, used));
+  } else if (more && (content.find('\x1a') != std::string::npos ||
+                      (used >= kBlankedBeforeRewrite && used * 2 >= content.size()))) {
+    s = rewriteFreeList(kind, linesFrom(content, used));
   } else {
-    // Only the bytes from the first that is not yet a blank to the last that is no line end change.
-    std::size_t from = content.find_first_not_of(" \r\n");
-    std::size_t to = content.find_last_not_of("\r\n", used - 1) + 1;
-    std::string blanks = content.substr(from, to - from);
-    for (char& c : blanks)
-      if (c != '\r' && c != '\n') c = ' ';
-    s = del->writeAt(from, blanks.data(), blanks.size());
+    if (more) {
+      // Only the bytes from the first that is not yet a blank to the last that is no line end change.
+      std::size_t from = content.find_first_not_of(" \r\n");
+      std::size_t to = content.find_last_not_of("\r\n", used - 1) + 1;
+      std::string blanks = content.substr(from, to - from);
+      for (char& c : blanks)
+        if (c != '\r' && c != '\n') c = ' ';
+      s = del->writeAt(from, blanks.data(), blanks.size());
+    } else {
+      s = del->truncate(0);  // nothing listed is left: the list is cut to empty
+    }
     if (s) {
       del->unlock();
       s = del->sync();
@@ -275,13 +289,7 @@ Status tryFreeRecordNo(ObjectKind kind, int32_t number) {
     std::string add = numberLine(number);
     return f->writeAt(content.size(), add.data(), add.size());
   }
-  bool listed = false;
-  forEachTextLine(content, [&](std::string_view line) {
-    auto v = wholeInteger(line);
-    listed = v && *v == number;
-    return !listed;
-  });
-  if (listed) return {};
+  if (listsNumber(content, number)) return {};
   if (auto eof = content.find('\x1a'); eof != std::string::npos) {
     // An end-of-file mark ends the list: what follows it goes, by a rewrite (a list edited by hand).
     content.resize(eof);
@@ -319,13 +327,7 @@ bool isRecordNoFreed(ObjectKind kind, int32_t number) {
     if (!readTextLines(name, &lines).ok()) return false;
     content = joinDosLines(lines);
   }
-  bool listed = false;
-  forEachTextLine(content, [&](std::string_view line) {
-    auto v = wholeInteger(line);
-    listed = v && *v == number;
-    return !listed;
-  });
-  return listed;
+  return listsNumber(content, number);
 }
 
 Status tidyFreeList(ObjectKind kind) {
@@ -339,14 +341,11 @@ Status tidyFreeList(ObjectKind kind) {
   std::size_t head = 0;
   forEachTextLine(content, [&](std::string_view line) {
     if (line.find_first_not_of(' ') != std::string_view::npos) return false;
-    std::size_t end = content.find('\n', static_cast<std::size_t>(line.data() - content.data()) + line.size());
-    head = end == std::string::npos ? content.size() : end + 1;
+    head = nextLineAt(content, line);
     return true;
   });
   if (head == 0) return {};
-  std::string rest;
-  for (const std::string& line : splitTextLines(std::string_view(content).substr(head))) rest += line + "\r\n";
-  return rewriteFreeList(kind, rest);
+  return rewriteFreeList(kind, linesFrom(content, head));
 }
 
 void lowerIssuedCount(ObjectKind kind) {

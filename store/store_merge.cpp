@@ -26,8 +26,10 @@
 //      Player.Lck is only ever tried, never waited for. No cycle, so no deadlock. The order is the
 //      program's, not the bytes': two locks are never taken in the order of their offsets.
 //
-//   2. Whole-file rewrites (.del, Player.dta, Player.cnt) write a temporary file, flush it and
-//      rename it over the old one while the exclusive lock on the name is held. A crash or a full
+//   2. Whole-file rewrites (a free list written afresh, Player.dta, Player.cnt) write a temporary
+//      file, flush it and rename it over the old one while the exclusive lock on the name is held; a
+//      Player.dta save mostly writes and flushes its temporary file before the lock and only checks
+//      and renames under it (player_file.cpp). A crash or a full
 //      disk leaves the old file or the new one, never a torn one; the flush of the directory, which
 //      only makes the rename last, runs after the lock is let go. Because the lock sits on the name,
 //      a node that waited for it opens whatever the name holds when it gets it: nobody wakes up on a
@@ -38,8 +40,9 @@
 //                                      start of any program removes, platform/stale_files.h)
 //          after the rename            the new file; its directory entry lasts once the directory
 //                                      flush that follows the lock has run
-//      The counter .ndx is one short line written over in place (record_numbers.cpp says why a
-//      crash cannot tear it), flushed after its lock and before the record that uses the number.
+//      The counter .ndx is one short line written over in place, and a number taken from .del has
+//      its line blanked in place (record_numbers.cpp says why a crash cannot tear either), each
+//      flushed after its lock and before the record that uses the number.
 //      Appends (news, hall of fame, messages, freed numbers in .del) are one write at the end of
 //      the file under the exclusive lock, flushed after the lock is let go: a kill -9 leaves the
 //      line whole or absent, a refused write is cut back. Record and galaxy writes are single

@@ -1,6 +1,5 @@
 #include "store/text_fields.h"
 
-#include <cctype>
 #include <cstdint>
 
 namespace vt {
@@ -12,7 +11,9 @@ bool readDecimal(std::string_view text, std::size_t* pos, long* out) {
   if (p < text.size() && (text[p] == '-' || text[p] == '+')) negative = text[p++] == '-';
   std::size_t digits = p;
   long long value = 0;
-  for (unsigned d; p < text.size() && (d = static_cast<unsigned>(static_cast<unsigned char>(text[p])) - unsigned{'0'}) <= 9; ++p) {
+  for (; p < text.size(); ++p) {
+    const unsigned d = static_cast<unsigned char>(text[p]) - unsigned{'0'};
+    if (d > 9) break;
     value = value * 10 + d;
     if (value > static_cast<long long>(INT32_MAX) + 1) return false;
   }
