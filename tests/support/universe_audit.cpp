@@ -45,7 +45,9 @@ std::vector<int> numberLines(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) out.push_back(std::atoi(line.c_str()));
+    // A taken number's line is blanked with spaces (a kill can cut that short, leaving digits and
+    // spaces mixed): like the game, the audit reads no number there.
+    if (!line.empty() && line.find(' ') == std::string::npos) out.push_back(std::atoi(line.c_str()));
     at = end + 1;
   }
   return out;
