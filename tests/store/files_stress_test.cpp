@@ -110,6 +110,9 @@ TEST(FilesStress, EveryMessageIsCollectedOnceOrStillWaits) {
 
 TEST(FilesStress, DepositsAddUpAndClaimsDiffer) {
   TestEnv env;
+  // Alliance 1 is formed on the nodes' day (they run on the real clock), so that no node's claim
+  // hands its number out again that day.
+  env.setClock(newPosixEnv(env.dir())->now());
   AllianceRecord r;
   readAlliance(1, r);
   writeAlliance(1, 1, 0.0, "Shared", "pw", "", r);
