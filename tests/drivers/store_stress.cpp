@@ -93,6 +93,41 @@ int setup(int workers, bool fresh) {
   return 0;
 }
 
+// The screen of a worker's news showing. It keeps only the names of this worker's own targets
+// ("#<target>", each written whole by the showing) and draws nothing: a screen that recorded every line
+// with its colours, to search it afterwards, would cost more than the showing it checks.
+class ShownTargets : public ScreenPort {
+ public:
+  explicit ShownTargets(int worker) : worker_(worker) {}
+  std::set<long> shown;
+
+  void setColour(int, int) override {}
+  void write(std::string_view text) override { note(text); }
+  void writeLine(std::string_view text) override { note(text); }
+  void gotoXY(int, int) override {}
+  void clearLine() override {}
+  void messageLine(int) override {}
+  void promptLine() override {}
+  bool askYesNo() override { return true; }
+  std::string readLine(int) override { return {}; }
+  void waitAnyKey() override {}
+  bool connected() override { return true; }
+  bool keyWaiting() override { return false; }
+  void pause(int) override {}
+
+ private:
+  void note(std::string_view text) {
+    if (text.size() < 2 || text[0] != '#') return;
+    long value = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9') return;
+      value = value * 10 + (text[i] - '0');
+    }
+    if (value / 1000000 == worker_) shown.insert(value);
+  }
+  int worker_;
+};
+
 struct Worker {
   int id = 0;
   std::vector<std::string> log;
@@ -180,22 +215,10 @@ struct Worker {
         [] { return appendTextLines("Vt4471.Nws", {testing::staleNewsLine()}, nullptr, Flush::Later); });
     NewsNames names = testing::plainNewsNames();
     names.owner = [](int code) { return "#" + std::to_string(code); };
-    testing::RecordingScreen screen;
+    ShownTargets screen(id);
     showNewsOn(kNewsDays, names, screen);
-    // Whatever this worker appended before the showing is on the screen. The screen is read once, and
-    // only this worker's lines are kept from it: a search of it per line, or a tally of every line,
-    // would cost more than the showing it checks.
-    std::set<long> shown;
-    for (std::size_t at = screen.out.find('#'); at != std::string::npos; at = screen.out.find('#', at + 1)) {
-      std::size_t end = at + 1;
-      long value = 0;
-      while (end < screen.out.size() && screen.out[end] >= '0' && screen.out[end] <= '9')
-        value = value * 10 + (screen.out[end++] - '0');
-      if (end > at + 1 && end < screen.out.size() && screen.out[end] == '.' && value / 1000000 == id)
-        shown.insert(value);
-    }
     for (long target : news)
-      if (!shown.count(target)) log.push_back("UNSEEN " + std::to_string(target));
+      if (!screen.shown.count(target)) log.push_back("UNSEEN " + std::to_string(target));
   }
   void hallOfFame() {
     std::string name = shipName(id) + "-" + std::to_string(++fames);
