@@ -7,7 +7,10 @@
 //
 // The files are touched only when they must be, and in place where one small write does it; every
 // flush comes after the lock is let go, before the call returns:
-// - freeing a number appends its line with one write at the end of .del;
+// - freeing a number appends its line with one write at the end of .del, and leaves its flush to the
+//   next take (which flushes the whole list, so a freed number is on disk before it is issued again)
+//   or to the system's writeback. A crash of the machine in between loses the freed number to reuse,
+//   and nothing else: the record is not in use, and the number is only never issued again;
 // - taking the first number blanks its line (and any junk before it) with spaces, which every reader
 //   of the list drops as a line that is not wholly a number; a list with nothing left after it is cut
 //   to empty, and once the blanked lines fill half of a list of some size the rest is written afresh
@@ -302,8 +305,8 @@ Status tryFreeRecordNo(ObjectKind kind, int32_t number) {
     f->truncate(content.size());
     return s;
   }
-  f->unlock();
-  return f->sync();
+  // Not flushed: see the top.
+  return {};
 }
 
 void freeRecordNo(ObjectKind kind, int32_t number) { check(tryFreeRecordNo(kind, number)); }

@@ -44,8 +44,10 @@
 //      its line blanked in place (record_numbers.cpp says why a crash cannot tear either), each
 //      flushed after its lock and before the record that uses the number.
 //      Appends (news, hall of fame, messages, freed numbers in .del) are one write at the end of
-//      the file under the exclusive lock, flushed after the lock is let go: a kill -9 leaves the
-//      line whole or absent, a refused write is cut back. Record and galaxy writes are single
+//      the file under the exclusive lock: a kill -9 leaves the line whole or absent, a refused write
+//      is cut back. Hall-of-fame lines and messages are flushed after the lock is let go; news lines
+//      and freed numbers are left to the system's writeback, so a crash of the machine may lose the
+//      last seconds of news, or leave a freed number never issued again (news.h, record_numbers.cpp). Record and galaxy writes are single
 //      in-place block writes inside the file; an extending record write that fails is cut back, so
 //      a failure never leaves a partial record beyond the end.
 //
