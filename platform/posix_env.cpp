@@ -10,6 +10,9 @@
 // the lock file existed: a node that waited for the lock on a file that was then replaced by rename
 // compares the descriptor's inode with the name's, and opens and locks the new file again.
 //
+// Descriptors. A file opened under its name as written stays open for the next operation on it, for
+// as long as the name leads to the same file (kept_files.h): one stat instead of an open and a close.
+//
 // Durability. replaceFile flushes the temporary file before the rename (a crash then leaves the old
 // file or the new one, never a torn one), under the caller's lock because the next holder must read
 // the new version, except where the filesystem orders the rename after the data itself
@@ -32,6 +35,7 @@
 
 #include "platform/env.h"
 #include "platform/game_log.h"
+#include "platform/kept_files.h"
 #include "platform/name_locks.h"
 #include "platform/ofd_lock.h"
 #include "platform/rename_order.h"
@@ -102,6 +106,7 @@ void keptUntilUnlocked(int fd) {
 
 // rename(2), with the file it replaces let go as above; `name` is the game's name for the error.
 Status renameOver(const std::string& from, const std::string& to, std::string_view name) {
+  forgetKept(to);
   const int kept = holdForRename(to);
   if (::rename(from.c_str(), to.c_str()) != 0) {
     const int e = errno;
@@ -120,8 +125,11 @@ void syncDirectoryAfterLocks(const std::string& dir) {
 
 // Flushes fd now, or after the thread's last lock when the rename that follows keeps the order itself.
 // Takes over fd either way (closes it, now or then).
+// A few wait at most, as for the replaced files held open: past them a flush runs at once.
+constexpr std::size_t kFlushesWaiting = 16;
+
 Status syncForRename(int fd, bool deferable, const std::string& name) {
-  if (deferable && t_heldLocks > 0) {
+  if (deferable && t_heldLocks > 0 && t_pendingFileSyncs.size() < kFlushesWaiting) {
     t_pendingFileSyncs.push_back({fd, name});
     return {};
   }
@@ -152,14 +160,16 @@ class HeldName : public NameLock {
 
 class PosixFile : public File {
  public:
-  // `size` is the size seen at the open; `held` the name lock, if any.
-  PosixFile(int fd, std::string name, uint64_t size, std::unique_ptr<HeldName> held)
-      : fd_(fd), name_(std::move(name)), size_(size), knownSize_(held != nullptr), held_(std::move(held)) {}
+  // `size` is the size seen at the open; `held` the name lock, if any; `kept` the kept descriptor that
+  // fd belongs to (kept_files.h), if it is one.
+  PosixFile(int fd, std::shared_ptr<KeptDescriptor> kept, std::string name, uint64_t size,
+            std::unique_ptr<HeldName> held)
+      : fd_(fd), kept_(std::move(kept)), name_(std::move(name)), size_(size), held_(std::move(held)) {}
   ~PosixFile() override {
     // The lock goes first: closing the last descriptor of a file that a rename replaced frees the old
     // file's blocks, which need not keep the other nodes waiting.
     held_.reset();
-    ::close(fd_);
+    if (!kept_) ::close(fd_);
   }
 
   Status readAt(uint64_t offset, void* buf, std::size_t n, std::size_t* got) override {
@@ -197,7 +207,7 @@ class PosixFile : public File {
 
   Status size(uint64_t* out) override {
     // Nobody else changes the size while the name is locked, so the size seen at the open holds
-    // until this file writes.
+    // until this file writes; a file read without the lock is read as it was at the open.
     if (knownSize_) {
       *out = size_;
       return {};
@@ -233,9 +243,10 @@ class PosixFile : public File {
 
  private:
   int fd_;
+  std::shared_ptr<KeptDescriptor> kept_;
   std::string name_;
   uint64_t size_;
-  bool knownSize_;
+  bool knownSize_ = true;
   std::unique_ptr<HeldName> held_;
 };
 
@@ -267,25 +278,38 @@ Status writeFlushed(int fd, std::string_view content, std::string_view name) {
 }
 
 // A replacement written and flushed with no lock held (Env::prepareReplacement). Flushed before the
-// rename on every filesystem: the flush costs the other nodes nothing here.
+// rename on every filesystem: the flush costs the other nodes nothing here. Written again under the
+// lock (the file changed in between), it is flushed only after the lock where the rename keeps the
+// data's order, as replaceFile does: otherwise that flush is what every other node waits for.
 class PosixPrepared : public PreparedFile {
  public:
-  PosixPrepared(const Env* env, std::string name, std::string tmp, std::string dir, int fd)
-      : env_(env), name_(std::move(name)), tmp_(std::move(tmp)), dir_(std::move(dir)), fd_(fd) {}
+  PosixPrepared(const Env* env, std::string name, std::string tmp, std::string dir, int fd, bool orderedRename)
+      : env_(env), name_(std::move(name)), tmp_(std::move(tmp)), dir_(std::move(dir)), fd_(fd),
+        orderedRename_(orderedRename) {}
   ~PosixPrepared() override {
     if (fd_ >= 0) ::close(fd_);
     if (!committed_) ::unlink(tmp_.c_str());
   }
   Status rewrite(std::string_view content) override {
     if (fd_ < 0) return Status::error(kDiskWriteError, "write", name_);
-    return writeFlushed(fd_, content, name_);
+    flushAfterLocks_ = orderedRename_ && t_heldLocks > 0;
+    if (!flushAfterLocks_) return writeFlushed(fd_, content, name_);
+    if (Status s = writeAllAtStart(fd_, content, name_); !s) return s;
+    if (::ftruncate(fd_, static_cast<off_t>(content.size())) != 0) return Status::error(kDiskWriteError, "write", name_);
+    return {};
   }
   Status commit() override {
     if (committed_ || fd_ < 0) return Status::error(kDiskWriteError, "rename", name_);
-    ::close(fd_);
+    const int fd = fd_;
     fd_ = -1;
-    if (Status s = renameOver(tmp_, env_->resolve(name_), name_); !s) return s;
+    if (Status s = renameOver(tmp_, env_->resolve(name_), name_); !s) {
+      ::close(fd);
+      return s;
+    }
     committed_ = true;
+    // The file's own flush after the lock carries the rename with it (see replaceFile).
+    if (flushAfterLocks_) return syncForRename(fd, true, name_);
+    ::close(fd);
     syncDirectoryAfterLocks(dir_);
     return {};
   }
@@ -294,6 +318,8 @@ class PosixPrepared : public PreparedFile {
   const Env* env_;
   std::string name_, tmp_, dir_;
   int fd_;
+  bool orderedRename_;
+  bool flushAfterLocks_ = false;
   bool committed_ = false;
 };
 
@@ -379,28 +405,39 @@ class PosixEnv : public Env {
     }
     std::string shown(dosName);
     int flags = (o.write ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    // The name as written is almost always the file's spelling: one open, no look-up.
+    // The name as written is almost always the file's spelling: one open, no look-up, and the
+    // descriptor is kept for the next operation on it (kept_files.h).
     std::string dir, base;
     splitName(dosName, &dir, &base);
-    int fd = ::open(join(dir, base).c_str(), flags);
-    if (fd < 0 && errno == ENOENT)
-      fd = ::open((o.scratch ? join(dir, base) : resolve(dosName)).c_str(), flags | (o.create ? O_CREAT : 0), 0666);
-    if (fd < 0) return Status::fromErrno(errno, "open", shown);
+    const std::string path = join(dir, base);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return Status::error(kAccessDenied, "open", shown);
+    std::shared_ptr<KeptDescriptor> kept;
+    if (!o.scratch && isKept(path)) {
+      if (::stat(path.c_str(), &st) == 0) kept = findKept(path, o.write, st);
+      else forgetKept(path);
+    }
+    int fd = kept ? kept->fd() : ::open(path.c_str(), flags);
+    const bool asWritten = fd >= 0;
+    if (fd < 0 && errno == ENOENT)
+      fd = ::open((o.scratch ? path : resolve(dosName)).c_str(), flags | (o.create ? O_CREAT : 0), 0666);
+    if (fd < 0) return Status::fromErrno(errno, "open", shown);
+    if (!kept) {
+      if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Status::error(kAccessDenied, "open", shown);
+      }
+      if (asWritten && !o.scratch) kept = keepOpen(path, fd, o.write, st, keptUntilUnlocked);
     }
     uint64_t size = static_cast<uint64_t>(st.st_size);
     if (o.truncate) {
       if (::ftruncate(fd, 0) != 0) {
         int e = errno;
-        ::close(fd);
+        if (!kept) ::close(fd);
         return Status::fromErrno(e, "rewrite", shown);
       }
       size = 0;
     }
-    *out = std::make_unique<PosixFile>(fd, shown, size, std::move(held));
+    *out = std::make_unique<PosixFile>(fd, std::move(kept), shown, size, std::move(held));
     return {};
   }
 
@@ -419,7 +456,9 @@ class PosixEnv : public Env {
   }
 
   Status removeFile(std::string_view dosName) override {
-    if (::unlink(resolve(dosName).c_str()) != 0) return Status::fromErrno(errno, "erase", dosName);
+    const std::string path = resolve(dosName);
+    forgetKept(path);
+    if (::unlink(path.c_str()) != 0) return Status::fromErrno(errno, "erase", dosName);
     return {};
   }
 
@@ -494,7 +533,7 @@ class PosixEnv : public Env {
                             std::unique_ptr<PreparedFile>* out) override {
     Beside b = createBeside(resolve(dosName));
     if (b.fd < 0) return Status::fromErrno(errno, "create", dosName);
-    auto prepared = std::make_unique<PosixPrepared>(this, std::string(dosName), b.tmp, b.dir, b.fd);
+    auto prepared = std::make_unique<PosixPrepared>(this, std::string(dosName), b.tmp, b.dir, b.fd, orderedRename_ && b.replacing);
     if (Status s = prepared->rewrite(content); !s) return s;
     *out = std::move(prepared);
     return {};
@@ -577,7 +616,7 @@ class PosixEnv : public Env {
         ::close(fd);
         return Status::fromErrno(e, "rewrite", shown);
       }
-      *out = std::make_unique<PosixFile>(fd, shown, 0, nullptr);
+      *out = std::make_unique<PosixFile>(fd, nullptr, shown, o.truncate ? 0 : static_cast<uint64_t>(st.st_size), nullptr);
       return {};
     }
   }

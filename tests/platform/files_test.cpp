@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/dos_text.h"
@@ -191,6 +192,52 @@ int openDescriptors() {
   return n;
 }
 
+// A descriptor kept from the last operation on a file serves the next one only while the name still
+// leads to that file: another program that renames a new copy over it, removes it or writes it over
+// in place is seen at once, with or without the lock. And only a few stay open, whatever the number
+// of files used.
+TEST(GameFiles, AKeptDescriptorServesOnlyTheFileTheNameLeadsTo) {
+  testing::TestEnv t;
+  auto read = [](LockMode lock) {
+    std::unique_ptr<File> f;
+    Status s = env().openFile("Ship.dta", {.lock = lock}, &f);
+    if (!s) return std::string("<") + std::to_string(s.code) + ">";
+    uint64_t size = 0;
+    f->size(&size);
+    std::string text(size, '\0');
+    std::size_t got = 0;
+    f->readAt(0, text.data(), text.size(), &got);
+    return text.substr(0, got);
+  };
+  auto renamedOver = [&](const std::string& text) {
+    std::ofstream(t.path("new.tmp"), std::ios::binary) << text;
+    std::filesystem::rename(t.path("new.tmp"), t.path("Ship.dta"));
+  };
+  const std::string missing = "<" + std::to_string(kFileNotFound) + ">";
+  for (LockMode lock : {LockMode::Shared, LockMode::None}) {
+    SCOPED_TRACE(lock == LockMode::None ? "no lock" : "locked");
+    t.writeFile("Ship.dta", "one");
+    EXPECT_EQ(read(lock), "one");
+    renamedOver("two, longer");
+    EXPECT_EQ(read(lock), "two, longer");
+    std::ofstream(t.path("Ship.dta"), std::ios::binary | std::ios::trunc) << "3";
+    EXPECT_EQ(read(lock), "3");
+    std::filesystem::remove(t.path("Ship.dta"));
+    EXPECT_EQ(read(lock), missing);
+  }
+  t.writeFile("Ship.dta", "four");
+  EXPECT_EQ(read(LockMode::Shared), "four");
+
+  const int before = openDescriptors();
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = "File" + std::to_string(i) + ".dta";
+    t.writeFile(name, "x");
+    std::unique_ptr<File> f;
+    ASSERT_TRUE(env().openFile(name, {.write = true, .lock = LockMode::Exclusive}, &f));
+  }
+  EXPECT_LE(openDescriptors(), before + 8);
+}
+
 // A file replaced under a lock stays open until the lock goes (its blocks are freed then), and a
 // prepared replacement that is never committed leaves nothing behind: no descriptor, no file.
 TEST(GameFiles, ReplacedFilesAreLetGoWithTheLock) {
@@ -209,8 +256,10 @@ TEST(GameFiles, ReplacedFilesAreLetGoWithTheLock) {
     ASSERT_TRUE(env.prepareReplacement("Player.dta", "prepared", &prepared));
     ASSERT_TRUE(prepared->rewrite("prepared again"));
     ASSERT_TRUE(prepared->commit());
-    EXPECT_GT(openDescriptors(), before + 10);  // a few of them, not every one: see posix_env.cpp
-    EXPECT_LT(openDescriptors(), before + 20);
+    // A few of them, not every one (posix_env.cpp): 16 replaced files held, and where renames keep the
+    // data's order (ext4 with a journal), up to 16 flushes that wait for the lock to go.
+    EXPECT_GT(openDescriptors(), before + 10);
+    EXPECT_LE(openDescriptors(), before + 32);
   }
   EXPECT_EQ(openDescriptors(), before);
   EXPECT_EQ(env.readFile("Player.dta"), "prepared again");
