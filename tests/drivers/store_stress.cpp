@@ -45,7 +45,6 @@
 #include "store/replaced_retry.h"
 #include "store/store_merge.h"
 #include "store/store_state.h"
-#include "tests/store/recording_screen.h"
 #include "tests/support/news_stress_check.h"
 
 using namespace vt;
