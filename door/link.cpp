@@ -116,15 +116,22 @@ void waitOn(bool localKeys, int timeoutMs, DoorContext& ctx) {
   paintNow();  // the sysop sees what the caller sees before the wait
   pollfd fds[3 + kWatchPollFds];
   nfds_t n = 0;
-  if (p && !p->lost()) fds[n++] = {p->waitFd(), POLLIN, 0};
+  const bool onLink = p && !p->lost();
+  if (onLink) fds[n++] = {p->waitFd(), POLLIN, 0};
   if (int kb = localKeyboardFd(); localKeys && kb >= 0) fds[n++] = {kb, POLLIN, 0};
   if (int wake = hangupWakeFd(); wake >= 0) fds[n++] = {wake, POLLIN, 0};
+  const nfds_t watchAt = n;
   n += static_cast<nfds_t>(nodeWatchPollFds(fds + n, kWatchPollFds));
   int kbLimit = localKeyboardTimeoutMs();
   if (localKeys && kbLimit >= 0 && (timeoutMs < 0 || kbLimit < timeoutMs)) timeoutMs = kbLimit;
-  waiter().waitReady(fds, n, timeoutMs);
-  if (p) p->expectInput();
-  serveNodeWatch();
+  const int ready = waiter().waitReady(fds, n, timeoutMs);
+  // What the wait saw is trusted right after it: a link with nothing on it is not read again before
+  // the next wait, and a watch socket nobody knocked on is not asked.
+  if (p) {
+    if (onLink && ready >= 0 && fds[0].revents == 0) p->waitFoundNothing();
+    else p->expectInput();
+  }
+  serveNodeWatchAfterWait(fds + watchAt, static_cast<int>(n - watchAt));
   serveLocalScreenDumpRequest();
 }
 

@@ -93,6 +93,11 @@ bool LinkPort::pump(bool toTheEnd) {
   return true;
 }
 
+void LinkPort::waitFoundNothing() {
+  trusting_ = drained_ = true;
+  drainedAtUs_ = steadyUs();
+}
+
 bool LinkPort::carrier() {
   if (lost_ || closed_) return false;
   if (hangupSignalled()) {

@@ -51,6 +51,9 @@ class LinkPort {
   void trustLastRead() { trusting_ = drained_; }
   // Input may have arrived (a wait for it ended, or time passed): the next check asks the kernel.
   void expectInput() { trusting_ = drained_ = false; }
+  // A wait on waitFd() ended with nothing there, not even a hang-up: the checks right after it trust
+  // that as a read that found nothing (for at most kDrainedTrustUs), as after a key.
+  void waitFoundNothing();
   // The next byte from the caller, or -1 when none is waiting.
   int takeByte();
   void send(std::string_view bytes);

@@ -56,7 +56,7 @@ bool readable(int fd) {
 // Moves whatever the terminal has sent into the decoder.
 void pump(KeyboardState& s) {
   if (s.mode == Mode::Unopened) openTerminal(s);
-  serveNodeWatch();
+  serveNodeWatchers();
   int64_t now = env().monotonicMs();
   if (s.mode == Mode::Terminal) {
     uint8_t buf[256];

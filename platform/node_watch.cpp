@@ -253,6 +253,17 @@ int nodeWatchPollFds(pollfd* fds, int room) {
 void serveNodeWatch() {
   if (g_watch.listenFd < 0) return;
   acceptWatchers();
+  serveNodeWatchers();
+}
+
+void serveNodeWatchAfterWait(const pollfd* fds, int count) {
+  if (g_watch.listenFd < 0) return;
+  if (count > 0 && fds[0].fd == g_watch.listenFd && fds[0].revents != 0) acceptWatchers();
+  serveNodeWatchers();
+}
+
+void serveNodeWatchers() {
+  if (g_watch.listenFd < 0) return;
   readWatchers();
   paintAll(true);
 }

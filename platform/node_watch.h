@@ -37,6 +37,13 @@ int watcherCount();
 int nodeWatchPollFds(pollfd* fds, int room);
 // Accepts new watchers, takes their keys and sends pending screen changes; never blocks.
 void serveNodeWatch();
+// The same after a wait on nodeWatchPollFds' descriptors (`fds`, `count` of them, as poll left them):
+// new watchers are accepted only when the wait found one knocking. An idle node wakes every second,
+// and a look at a socket nobody knocked on is a system call for nothing.
+void serveNodeWatchAfterWait(const pollfd* fds, int count);
+// Takes the keys of the watchers there are and sends pending screen changes: between two waits, a new
+// watcher is accepted at the next wait.
+void serveNodeWatchers();
 // Sends the screen's changes to every watcher now / when enough changed or some time passed.
 void updateWatchers();
 void updateWatchersIfDue();

@@ -418,8 +418,12 @@ class PosixEnv : public Env {
     }
     int fd = kept ? kept->fd() : ::open(path.c_str(), flags);
     const bool asWritten = fd >= 0;
-    if (fd < 0 && errno == ENOENT)
-      fd = ::open((o.scratch ? path : resolve(dosName)).c_str(), flags | (o.create ? O_CREAT : 0), 0666);
+    if (fd < 0 && errno == ENOENT) {
+      // Another spelling, or the file made; a name no spelling of exists is not opened twice.
+      const std::string other = o.scratch ? path : resolve(dosName);
+      if (o.create || other != path) fd = ::open(other.c_str(), flags | (o.create ? O_CREAT : 0), 0666);
+      else errno = ENOENT;
+    }
     if (fd < 0) return Status::fromErrno(errno, "open", shown);
     if (!kept) {
       if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {

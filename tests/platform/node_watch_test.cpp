@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "door/door_context.h"
+#include "door/link.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_screen.h"
 #include "support/test_env.h"
@@ -136,6 +138,23 @@ TEST_F(Watch, AWatcherSeesTheScreenAndTypesLocalKeys) {
   std::string keys;
   while (localKeyWaiting()) keys.push_back(static_cast<char>(readLocalKey()));
   EXPECT_EQ(keys, std::string("\0<\x1b[Ax", 6));
+  ::close(w);
+}
+
+// A watcher who connects while the door waits for a key is taken in by that wait; the key checks
+// between two waits do not look for new watchers (the next wait does, at once).
+TEST_F(Watch, AWatcherWhoKnocksDuringAKeyWaitIsTakenInByIt) {
+  ASSERT_EQ(startNodeWatch(3), "");
+  DoorContext ctx;
+  ctx.isLocal = true;
+  waitForInput(0, ctx);
+  EXPECT_EQ(watcherCount(), 0);
+  int w = connectTo(path);
+  ASSERT_GE(w, 0);
+  EXPECT_FALSE(localKeyWaiting());
+  EXPECT_EQ(watcherCount(), 0);
+  waitForInput(5000, ctx);  // returns at once: the socket is ready
+  EXPECT_EQ(watcherCount(), 1);
   ::close(w);
 }
 
