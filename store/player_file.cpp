@@ -68,8 +68,8 @@ uint8_t readCount(const PlayerTable& t, std::optional<std::string>* raw = nullpt
   std::string text;
   std::unique_ptr<File> f;
   if (raw) raw->reset();
-  if (!env().fileExists(kCountFile)) return static_cast<uint8_t>(highestSlotInUse(t));
   Status s = env().openFile(kCountFile, kReadWhole, &f);
+  if (s.code == kFileNotFound) return static_cast<uint8_t>(highestSlotInUse(t));
   if (s.ok()) {
     uint64_t size = 0;
     s = f->size(&size);
@@ -101,10 +101,11 @@ uint8_t readCount(const PlayerTable& t, std::optional<std::string>* raw = nullpt
 // an empty one was left by an older version of the game, whose first save made it empty under its lock
 // and could be killed before the rename: its making was cut short, the same as no file.
 bool playerFileMade() {
-  if (!env().fileExists(kPlayerFile)) return false;
   std::unique_ptr<File> f;
   uint64_t size = 0;
-  if (!env().openFile(kPlayerFile, {.lock = LockMode::None}, &f).ok() || !f->size(&size).ok()) return true;
+  Status s = env().openFile(kPlayerFile, {.lock = LockMode::None}, &f);
+  if (s.code == kFileNotFound) return false;
+  if (!s.ok() || !f->size(&size).ok()) return true;
   return size > 0;
 }
 
@@ -294,7 +295,7 @@ bool lockFreeSlot(int slot, SlotLock* lock) {
 // Takes in what other nodes saved since this run read the table, without writing.
 void refreshTable() {
   StoreState& st = storeState();
-  if (!st.playersLoaded || lastWriterWins() || !env().fileExists(kPlayerFile)) return;
+  if (!st.playersLoaded || lastWriterWins()) return;
   std::unique_ptr<File> f;
   if (!env().openFile(kPlayerFile, kReadWhole, &f).ok()) return;
   PlayerTable disk{};
