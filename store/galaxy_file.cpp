@@ -30,23 +30,30 @@ void readBlock(File& f, int g, GalaxyCells& cells) {
   if (got != buf.size()) check(Status::error(kDiskReadError, "read", kGalaxyFile));
   decodeGalaxyCells(buf.data(), got, cells);
 }
+
+// Opens the map file; false when there is none (nothing to read or write), stops on any other error.
+bool openMap(const OpenOptions& o, std::unique_ptr<File>* f) {
+  Status s = env().openFile(kGalaxyFile, o, f);
+  if (s.code == kFileNotFound) return false;
+  check(s);
+  return true;
+}
 }  // namespace
 
 void readGalaxy(int g, GalaxyMap& map) {
-  if (!env().fileExists(kGalaxyFile) || !validGalaxy(g)) return;
-  map.GalaxyNo = g;
+  if (!validGalaxy(g)) return;
   std::unique_ptr<File> f;
-  check(env().openFile(kGalaxyFile, {.lock = LockMode::Shared}, &f));
+  if (!openMap({.lock = LockMode::Shared}, &f)) return;
+  map.GalaxyNo = g;
   readBlock(*f, g, map.cells);
   map.base = map.cells;
   map.hasBase = true;
 }
 
 void writeGalaxy(GalaxyMap& map) {
-  if (!env().fileExists(kGalaxyFile) || !validGalaxy(map.GalaxyNo)) return;
+  if (!validGalaxy(map.GalaxyNo)) return;
   std::unique_ptr<File> f;
-  OpenOptions o{.write = true, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive};
-  check(env().openFile(kGalaxyFile, o, &f));
+  if (!openMap({.write = true, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive}, &f)) return;
   GalaxyCells result = map.cells;
   if (map.hasBase && !lastWriterWins()) {
     GalaxyCells theirs = map.base;
@@ -79,10 +86,9 @@ void clearAndSave(int sector, int cell, GalaxyMap& map) {
 
 std::vector<MapPlace> removeEverywhere(ObjectKind kind, int32_t recordNo) {
   std::vector<MapPlace> found;
-  if (!env().fileExists(kGalaxyFile) || recordNo < 1 || recordNo > 0xFFFF) return found;
+  if (recordNo < 1 || recordNo > 0xFFFF) return found;
   std::unique_ptr<File> f;
-  OpenOptions o{.write = true, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive};
-  check(env().openFile(kGalaxyFile, o, &f));
+  if (!openMap({.write = true, .lock = lastWriterWins() ? LockMode::None : LockMode::Exclusive}, &f)) return found;
   std::vector<uint8_t> map(kGalaxyFileSize);
   std::size_t got = 0;
   check(f->readAt(0, map.data(), map.size(), &got));
