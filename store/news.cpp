@@ -230,9 +230,8 @@ void appendNews(long actor, long target, long event, long kind, long galaxy) {
 bool isRecent(std::string_view date, int days) { return recentBy(date, days, dayOfDate(dateText())); }
 
 void showNewsOn(int days, const NewsNames& names, ScreenPort& screen) {
-  if (!env().fileExists(kNewsFile)) return;
   // Read once and walked in place: a showing runs through the whole file, and most of its lines are
-  // either shown or skipped by their date alone.
+  // either shown or skipped by their date alone. No file, no news.
   std::string content;
   if (!retryWhileReplaced([&] { return readWholeFile(kNewsFile, &content); })) return;
   NewsPainter painter(names, screen);
