@@ -253,10 +253,19 @@ int ScriptedCaller::waitForExit(int timeoutMs) {
     // Nothing to poll on for a child's end without a signal handler: check at a modest pace.
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  // Let the reader take in the last bytes the door sent.
+  // Let the reader take in the last bytes the door sent: up to the end of the line, or on a
+  // pseudo-terminal (whose end may not come while another process holds it open) until the reader has
+  // had nothing new for a moment.
   std::unique_lock<std::mutex> lock(mu_);
-  if (line_ != Line::SerialPty && line_ != Line::StdioPty)
+  if (line_ != Line::SerialPty && line_ != Line::StdioPty) {
     cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return eof_; });
+  } else {
+    for (std::size_t seen = transcript_.size(); !eof_;) {
+      if (!cv_.wait_for(lock, std::chrono::milliseconds(100), [&] { return eof_ || transcript_.size() != seen; }))
+        break;
+      seen = transcript_.size();
+    }
+  }
   return exitCode_;
 }
 
