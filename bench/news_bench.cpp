@@ -10,25 +10,15 @@
 #include "platform/dos_text.h"
 #include "platform/env.h"
 #include "store/news.h"
+#include "tests/support/quiet_screen.h"
 
 namespace {
 
-class CountingScreen : public vt::ScreenPort {
+class CountingScreen : public vt::testing::QuietScreen {
  public:
   std::size_t bytes = 0;
-  void setColour(int, int) override {}
   void write(std::string_view t) override { bytes += t.size(); }
   void writeLine(std::string_view t) override { bytes += t.size() + 2; }
-  void gotoXY(int, int) override {}
-  void clearLine() override {}
-  void messageLine(int) override {}
-  void promptLine() override {}
-  bool askYesNo() override { return true; }
-  std::string readLine(int) override { return {}; }
-  void waitAnyKey() override {}
-  bool connected() override { return true; }
-  bool keyWaiting() override { return false; }
-  void pause(int) override {}
 };
 
 struct GameDir {

@@ -7,32 +7,23 @@
 #include "platform/dos_text.h"
 #include "store/hall_of_fame.h"
 #include "store/news.h"
+#include "tests/support/quiet_screen.h"
 
 using namespace vt;
 
 namespace {
 
 // Takes what the news screen writes and answers its "More" question from the input.
-class FuzzScreen : public ScreenPort {
+class FuzzScreen : public testing::QuietScreen {
  public:
   explicit FuzzScreen(uint8_t answers) : answers_(answers) {}
-  void setColour(int, int) override {}
   void write(std::string_view t) override { shown_ += t.size(); }
   void writeLine(std::string_view t) override { shown_ += t.size() + 2; }
-  void gotoXY(int, int) override {}
-  void clearLine() override {}
-  void messageLine(int) override {}
-  void promptLine() override {}
   bool askYesNo() override {
     bool yes = answers_ & 1;
     answers_ = static_cast<uint8_t>((answers_ >> 1) | 0x80);
     return yes;
   }
-  std::string readLine(int) override { return {}; }
-  void waitAnyKey() override {}
-  bool connected() override { return true; }
-  bool keyWaiting() override { return false; }
-  void pause(int) override {}
 
  private:
   uint8_t answers_;

@@ -14,25 +14,9 @@
 #include "store/news.h"
 #include "store/player_messages.h"
 #include "tests/support/news_stress_check.h"
+#include "tests/support/quiet_screen.h"
 
 namespace {
-
-class NullScreen : public vt::ScreenPort {
- public:
-  void setColour(int, int) override {}
-  void write(std::string_view) override {}
-  void writeLine(std::string_view) override {}
-  void gotoXY(int, int) override {}
-  void clearLine() override {}
-  void messageLine(int) override {}
-  void promptLine() override {}
-  bool askYesNo() override { return true; }
-  std::string readLine(int) override { return {}; }
-  void waitAnyKey() override {}
-  bool connected() override { return true; }
-  bool keyWaiting() override { return false; }
-  void pause(int) override {}
-};
 
 void collect() {
   vt::MessageBuffer buffer;
@@ -53,7 +37,7 @@ int main(int argc, char** argv) {
   std::string mode = argv[2];
   int id = std::atoi(argv[3]);
   int count = std::atoi(argv[4]);
-  NullScreen screen;
+  vt::testing::QuietScreen screen;
   vt::NewsNames names = vt::testing::plainNewsNames();
   for (int i = 1; i <= count; ++i) {
     if (mode == "news") {

@@ -46,6 +46,7 @@
 #include "store/store_merge.h"
 #include "store/store_state.h"
 #include "tests/support/news_stress_check.h"
+#include "tests/support/quiet_screen.h"
 
 using namespace vt;
 
@@ -95,24 +96,13 @@ int setup(int workers, bool fresh) {
 // The screen of a worker's news showing. It keeps only the names of this worker's own targets
 // ("#<target>", each written whole by the showing) and draws nothing: a screen that recorded every line
 // with its colours, to search it afterwards, would cost more than the showing it checks.
-class ShownTargets : public ScreenPort {
+class ShownTargets : public testing::QuietScreen {
  public:
   explicit ShownTargets(int worker) : worker_(worker) {}
   std::set<long> shown;
 
-  void setColour(int, int) override {}
   void write(std::string_view text) override { note(text); }
   void writeLine(std::string_view text) override { note(text); }
-  void gotoXY(int, int) override {}
-  void clearLine() override {}
-  void messageLine(int) override {}
-  void promptLine() override {}
-  bool askYesNo() override { return true; }
-  std::string readLine(int) override { return {}; }
-  void waitAnyKey() override {}
-  bool connected() override { return true; }
-  bool keyWaiting() override { return false; }
-  void pause(int) override {}
 
  private:
   void note(std::string_view text) {
