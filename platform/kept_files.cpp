@@ -59,8 +59,11 @@ std::shared_ptr<KeptDescriptor> keepOpen(const std::string& path, int fd, bool w
 
 bool isKept(const std::string& path) { return entryOf(path) != t_kept.end(); }
 
-void forgetKept(const std::string& path) {
-  if (auto it = entryOf(path); it != t_kept.end()) t_kept.erase(it);
+bool forgetKept(const std::string& path) {
+  auto it = entryOf(path);
+  if (it == t_kept.end()) return false;
+  t_kept.erase(it);
+  return true;
 }
 
 }  // namespace vt

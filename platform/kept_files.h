@@ -41,7 +41,7 @@ std::shared_ptr<KeptDescriptor> keepOpen(const std::string& path, int fd, bool w
                                          KeptDescriptor::Closer closer);
 // Whether a descriptor of `path` is kept (a cheap test before a stat).
 bool isKept(const std::string& path);
-// Forgets the kept descriptor of `path`: the name is about to lead elsewhere.
-void forgetKept(const std::string& path);
+// Forgets the kept descriptor of `path`: the name is about to lead elsewhere. Whether one was kept.
+bool forgetKept(const std::string& path);
 
 }  // namespace vt

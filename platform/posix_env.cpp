@@ -104,10 +104,11 @@ void keptUntilUnlocked(int fd) {
   else ::close(fd);
 }
 
-// rename(2), with the file it replaces let go as above; `name` is the game's name for the error.
+// rename(2), with the file it replaces let go as above; `name` is the game's name for the error. A
+// descriptor of the file kept for the next operation (kept_files.h) is let go the same way, after
+// the last lock, so it holds the file by itself.
 Status renameOver(const std::string& from, const std::string& to, std::string_view name) {
-  forgetKept(to);
-  const int kept = holdForRename(to);
+  const int kept = forgetKept(to) ? -1 : holdForRename(to);
   if (::rename(from.c_str(), to.c_str()) != 0) {
     const int e = errno;
     if (kept >= 0) ::close(kept);
@@ -267,13 +268,13 @@ Status writeAllAtStart(int fd, std::string_view content, std::string_view name) 
   return {};
 }
 
-// Writes all of content at the start of fd, cuts the file there and flushes it.
-Status writeFlushed(int fd, std::string_view content, std::string_view name) {
+// Writes all of content at the start of fd, cuts the file there and, when `flush`, flushes it.
+Status writeWhole(int fd, std::string_view content, std::string_view name, bool flush) {
   if (Status s = writeAllAtStart(fd, content, name); !s) return s;
   if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) return Status::error(kDiskWriteError, "write", name);
   // The data and the size and block map that reading it needs: a second write of the same size over
   // blocks the first one placed costs only the data.
-  if (::fdatasync(fd) != 0) return Status::error(kDiskWriteError, "flush", name);
+  if (flush && ::fdatasync(fd) != 0) return Status::error(kDiskWriteError, "flush", name);
   return {};
 }
 
@@ -293,10 +294,7 @@ class PosixPrepared : public PreparedFile {
   Status rewrite(std::string_view content) override {
     if (fd_ < 0) return Status::error(kDiskWriteError, "write", name_);
     flushAfterLocks_ = orderedRename_ && t_heldLocks > 0;
-    if (!flushAfterLocks_) return writeFlushed(fd_, content, name_);
-    if (Status s = writeAllAtStart(fd_, content, name_); !s) return s;
-    if (::ftruncate(fd_, static_cast<off_t>(content.size())) != 0) return Status::error(kDiskWriteError, "write", name_);
-    return {};
+    return writeWhole(fd_, content, name_, !flushAfterLocks_);
   }
   Status commit() override {
     if (committed_ || fd_ < 0) return Status::error(kDiskWriteError, "rename", name_);
@@ -537,7 +535,8 @@ class PosixEnv : public Env {
                             std::unique_ptr<PreparedFile>* out) override {
     Beside b = createBeside(resolve(dosName));
     if (b.fd < 0) return Status::fromErrno(errno, "create", dosName);
-    auto prepared = std::make_unique<PosixPrepared>(this, std::string(dosName), b.tmp, b.dir, b.fd, orderedRename_ && b.replacing);
+    auto prepared = std::make_unique<PosixPrepared>(this, std::string(dosName), b.tmp, b.dir, b.fd,
+                                                    orderedRename_ && b.replacing);
     if (Status s = prepared->rewrite(content); !s) return s;
     *out = std::move(prepared);
     return {};
@@ -620,7 +619,8 @@ class PosixEnv : public Env {
         ::close(fd);
         return Status::fromErrno(e, "rewrite", shown);
       }
-      *out = std::make_unique<PosixFile>(fd, nullptr, shown, o.truncate ? 0 : static_cast<uint64_t>(st.st_size), nullptr);
+      const uint64_t size = o.truncate ? 0 : static_cast<uint64_t>(st.st_size);
+      *out = std::make_unique<PosixFile>(fd, nullptr, shown, size, nullptr);
       return {};
     }
   }

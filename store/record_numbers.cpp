@@ -127,9 +127,7 @@ std::size_t nextLineAt(std::string_view content, std::string_view line) {
 
 // The lines of content from `at` on, each ended with CR LF: what a rewrite of the list keeps.
 std::string linesFrom(std::string_view content, std::size_t at) {
-  std::string lines;
-  for (const std::string& line : splitTextLines(content.substr(at))) lines += line + "\r\n";
-  return lines;
+  return joinDosLines(splitTextLines(content.substr(at)));
 }
 
 // Whether the list names the number on a line of its own.

@@ -13,10 +13,8 @@ std::string printableText(std::string_view text) {
   if (std::none_of(text.begin(), text.end(), control)) return std::string(text);
   std::string out;
   out.reserve(text.size());
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 32 && c != 127) out += ch;
-  }
+  for (char ch : text)
+    if (!control(ch)) out += ch;
   return out;
 }
 
