@@ -1,7 +1,8 @@
 // The two key waits. Both guard the visit while they wait (time limit, idle warning and drop, sysop
 // keys) and sleep between passes until the next thing that can happen: a byte from the caller or the
 // local keyboard, a hang-up signal, the next minute of the clock, or, aboard the ship, the next
-// second's background-event passes. An idle node wakes once a minute (once a second aboard).
+// second's background-event passes. An idle node wakes once a minute; aboard, once a second while
+// anything around the ship can act, and every few seconds in a still sector.
 #include <algorithm>
 #include <string>
 
@@ -27,12 +28,11 @@ int msUntilNextMinute() {
   return (59 - t.second) * 1000 + (100 - t.hundredths) * 10;
 }
 
-// How long a wait may sleep before the next pass is due: aboard, the start of the next second, when
-// the background events make that second's passes (ship/background_events.cpp).
-int passTimeout(bool aboard) {
-  int ms = msUntilNextMinute();
-  if (aboard) ms = std::min(ms, (100 - env().now().hundredths) * 10);
-  return ms;
+// How long a wait may sleep before the next pass is due: the next minute, or sooner aboard when the
+// background events want their next wake-up (ship/background_events.cpp).
+int passTimeout() {
+  const int ms = msUntilNextMinute(), background = msUntilBackgroundPass();
+  return background < 0 ? ms : std::min(ms, background);
 }
 
 // A remote byte, or 0 when none arrives within the gap.
@@ -138,7 +138,7 @@ uint8_t waitKey(const KeySet& allowed, DoorContext& ctx) {
     }
 
     if ((taken && allowed.test(key)) || ctx.hangUp || !linkCarrier(ctx)) break;
-    if (!taken) waitForInput(passTimeout(backgroundPollActive()), ctx);
+    if (!taken) waitForInput(passTimeout(), ctx);
   }
   finalLocalKeys(ctx);
   if (taken) linkTrustLastRead(ctx);

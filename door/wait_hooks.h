@@ -11,10 +11,10 @@
 namespace vt {
 
 // Background events: one pass; the passes of the second's event window, which the key wait makes
-// once a second; and whether passes are wanted now (the player is aboard).
+// once a second; and how long the wait may sleep before its next wake-up for them (-1: not aboard).
 void backgroundPoll(DoorContext& ctx);
 void backgroundWindow(DoorContext& ctx);
-bool backgroundPollActive();
+int msUntilBackgroundPass();
 
 // Sysop console: an extended local key (reads the scan code that follows the 0), the function-key line,
 // the status line, the chat.

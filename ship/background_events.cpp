@@ -40,6 +40,10 @@ constexpr int kShipCheckSeconds = 5;
 // unit with a chance of 1 - 0.9^3 = 27% a second. A pass whose event took the clock out of the window
 // (a hit's animation) ends the second's passes there, as the old wait would have found the window
 // over when it woke again.
+// In a still sector (shields down, nothing armed ahead, nothing that can close in: passesMayAct) a pass
+// draws its numbers and changes nothing, so the wait sleeps through those seconds and wakes only to look
+// for the ship's loss every kShipCheckSeconds. The draws are independent, so skipping the idle ones
+// changes no later event's odds, and the first second in which anything can happen has its passes.
 constexpr int kPassesPerWindow = 5;
 // A wake-up the system delivers this much late still makes the second's passes.
 constexpr int kWindowSlackHundredths = 5;
@@ -167,8 +171,6 @@ void moveHunter(int sector, int i, int step, DoorContext& ctx) {
 
 void resetBackgroundEvents() { g_poll = PollMemory{}; }
 
-bool backgroundPollActive() { return shellState().inShipLoop; }
-
 bool hostileShipArmed() {
   const StoreState& st = storeState();
   return shipView().viewed.onScreen && st.objectKind == ObjectKind::Ship &&
@@ -182,6 +184,50 @@ Attacker attackerOnScreen() {
 }
 
 namespace {
+
+// Where the object in cell `i` would step towards the player's cell `me`, and the heading that would
+// face it; no offset when it is nothing that hunts or no free cell leads closer.
+struct HunterStep {
+  int offset = 0;
+  char heading = 0;
+};
+
+HunterStep hunterStep(int sector, int i, int me) {
+  const GalaxyMap& g = storeState().galaxy;
+  const MapCell c = g.at(sector, i);
+  if (!(c.Kind == ObjectKind::Ship || c.Kind == ObjectKind::Mine || c.Kind == ObjectKind::Seeker) || c.Cloaked)
+    return {};
+  const int column = radarColumn(i), row = radarRow(i), meColumn = radarColumn(me), meRow = radarRow(me);
+  auto freeCell = [&](int cell) { return !isCellOccupied(sector, cell, g); };
+  if (column > meColumn && freeCell(i - 1)) return {-1, '6'};
+  if (column < meColumn && freeCell(i + 1)) return {1, '4'};
+  if (row > meRow && freeCell(i - 12)) return {-12, '2'};
+  if (row < meRow && freeCell(i + 12)) return {12, '8'};
+  return {};
+}
+
+// Mines stay put, and only another player's or an alien race's objects close in.
+bool mayMoveCloser(const MapCell& c, int to) {
+  return validCell(to) && c.Kind != ObjectKind::Mine && c.Owner != storeState().player.PlayerNo && c.Owner != 0;
+}
+
+// Whether a pass, whatever it draws, can change anything now: shields that can drain, an armed hostile
+// that can fire, or an object that can close in or go off. Nothing else moves a still sector between
+// two keys: the map in memory changes only through the player's own actions and these passes.
+bool passesMayAct() {
+  const StoreState& st = storeState();
+  if (shipView().shieldsRaised) return true;
+  if (playerCloaked()) return false;
+  if (hostileShipArmed()) return st.object.item(ItemKind::Phasors) > 200;
+  const int sector = st.player.Sector, me = st.Position;
+  if (!validSector(sector) || !validCell(me)) return false;
+  for (int i = 1; i <= kCellsPerSector; ++i) {
+    const HunterStep step = hunterStep(sector, i, me);
+    if (step.offset && (i + step.offset == me || mayMoveCloser(st.galaxy.at(sector, i), i + step.offset)))
+      return true;
+  }
+  return false;
+}
 
 void backgroundPass(int h, DoorContext& ctx) {
   shieldDrain(h, ctx);
@@ -217,6 +263,17 @@ void backgroundWindow(DoorContext& ctx) {
   }
 }
 
+int msUntilBackgroundPass() {
+  if (!shellState().inShipLoop) return -1;
+  const WallTime t = env().now();
+  const int toNextSecond = (100 - t.hundredths) * 10;
+  if (passesMayAct() || g_poll.lastShipCheck < 0) return toNextSecond;
+  // A still sector: the only thing left to look for is the ship's loss on another node.
+  const int64_t seconds = g_poll.lastShipCheck + kShipCheckSeconds - secondOfDay(t);
+  if (seconds <= 1 || seconds > kShipCheckSeconds) return toNextSecond;  // due, or the day turned
+  return static_cast<int>(seconds - 1) * 1000 + toNextSecond;
+}
+
 void huntersApproach(DoorContext& ctx) { huntersApproach(clockHundredths(), ctx); }
 
 void huntersApproach(int hundredths, DoorContext& ctx) {
@@ -225,20 +282,13 @@ void huntersApproach(int hundredths, DoorContext& ctx) {
   const int me = st.Position;
   if (!validSector(sector) || !validCell(me)) return;
   const int32_t target = targetId();
-  const int meColumn = radarColumn(me), meRow = radarRow(me);
-  auto freeCell = [&](int cell) { return !isCellOccupied(sector, cell, st.galaxy); };
   for (int i = 1; i <= kCellsPerSector; ++i) {
     if (hundredths >= 25 || draw(10) <= 7) continue;
     const MapCell c = st.galaxy.at(sector, i);
-    if (!(c.Kind == ObjectKind::Ship || c.Kind == ObjectKind::Mine || c.Kind == ObjectKind::Seeker) || c.Cloaked) continue;
-    const int column = radarColumn(i), row = radarRow(i);
-    int s = 0;
-    char f = 0;
-    if (column > meColumn && freeCell(i - 1)) s = -1, f = '6';
-    else if (column < meColumn && freeCell(i + 1)) s = 1, f = '4';
-    else if (row > meRow && freeCell(i - 12)) s = -12, f = '2';
-    else if (row < meRow && freeCell(i + 12)) s = 12, f = '8';
-    else continue;
+    const HunterStep step = hunterStep(sector, i, me);
+    if (!step.offset) continue;
+    const int s = step.offset;
+    const char f = step.heading;
 
     if (i + s == me) {
       if (c.RecordNo == target || shipLinks().busyDialog) {
@@ -254,8 +304,7 @@ void huntersApproach(int hundredths, DoorContext& ctx) {
       faceThreat(f, ctx);
       return;
     }
-    const bool mayMove = validCell(i + s) && c.Kind != ObjectKind::Mine && c.Owner != st.player.PlayerNo && c.Owner != 0;
-    if (!mayMove) continue;
+    if (!mayMoveCloser(c, i + s)) continue;
     moveHunter(sector, i, s, ctx);
     if (i + 2 * s == me && !shipLinks().busyDialog) {
       faceThreat(f, ctx);

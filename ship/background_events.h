@@ -16,8 +16,10 @@ void backgroundPoll(DoorContext& ctx);
 // The key wait's passes: once a second, early in the second, the five passes of the event window at
 // hundredths 0 to 4 (see background_events.cpp); nothing unless aboard.
 void backgroundWindow(DoorContext& ctx);
-// Whether the key wait should wake for passes: the player is aboard.
-bool backgroundPollActive();
+// How long the key wait may sleep before its next wake-up for the passes: to the next second while a
+// pass can change something, to the next look in the files for the ship's loss in a still sector; -1
+// when the player is not aboard.
+int msUntilBackgroundPass();
 
 // A ship on screen with more than 50 phasor units, not the player's, that dislikes him.
 bool hostileShipArmed();

@@ -233,5 +233,38 @@ TEST_F(Background, AnIdleCaptainWakesOnceASecondAtTheSameOdds) {
   EXPECT_LT(n, 160);
 }
 
+// In a still sector no pass can change anything, so the wait wakes only to look in the files for the
+// ship's loss; an object that can close in brings back the wake-up each second.
+TEST_F(Background, AStillSectorWakesOnlyToLookForTheShipsLoss) {
+  auto wakeupsWhileIdle = [&](int seconds) {
+    const int before = link.waiter.wakeups();
+    link.waiter.after(seconds * 1000 + 500, [&] { link.callerWrites("q"); });
+    EXPECT_EQ(waitKey(keySet("Q"), ctx), 'Q');
+    screen.feed(link.callerReads());
+    return link.waiter.wakeups() - before;
+  };
+  putDevice(ObjectKind::Mine, 1, 10, 23, owner::kKlingons);  // mines never move
+  putObject(ObjectKind::Ship, 3, 10, 44, 1);                  // nor do the player's own ships
+  board();
+  EXPECT_LE(wakeupsWhileIdle(120), 120 / 5 + 120 / 60 + 4);
+
+  putObject(ObjectKind::Ship, 5, 10, 36, owner::kRomulans);
+  board();
+  EXPECT_GE(wakeupsWhileIdle(30), 30);
+
+  // Back in a still sector (the Romulan gone), the loss on another node is still found within seconds.
+  putCell(5, 10, 36, MapCell{});
+  board();
+  freeRecordNo(ObjectKind::Ship, 1);
+  // The Enter at 6.5 s answers the loss's pause; a loss found later would leave that pause waiting.
+  const int64_t start = link.env.monotonicMs();
+  keys("\r", 6500);
+  EXPECT_EQ(waitKey(keySet("Q"), ctx), 0);
+  EXPECT_TRUE(ctx.hangUp);
+  EXPECT_LE(link.env.monotonicMs() - start, 6600);
+  screen.feed(link.callerReads());
+  EXPECT_TRUE(shows("Your Ship Has Been Destroyed !"));
+}
+
 }  // namespace
 }  // namespace vt
