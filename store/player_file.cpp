@@ -184,6 +184,11 @@ enum class AheadResult { Written, NothingToWrite, TakeTheLock };
 // the replacement is written and flushed again under it, as every save was before. A crash leaves the
 // old file or the whole new one either way.
 //
+// When many nodes save at once, the file has nearly always changed by the time the lock comes, and the
+// flush made ahead is wasted work beside the one under the lock. So a node whose last save found the
+// file changed while it waited takes the lock first, and goes ahead again once the file it read before
+// asking for the lock is still the same when the lock comes (StoreState::playerSaveRaced).
+//
 // `merge` must have no side effect: it may run twice. The locked way is left to the caller
 // (TakeTheLock) when there is no whole file to start from, when the count file must change too (a seat),
 // or when `merge` asks for it (a purge empties a slot under its slot lock).
@@ -195,7 +200,16 @@ AheadResult rewritePlayerFileAhead(const std::function<Ahead(PlayerTable& disk, 
   if (!readPlayerBytes(&before) || before.size() < kPlayerFileSize) return AheadResult::TakeTheLock;
   std::unique_ptr<PreparedFile> prepared;
   std::unique_ptr<NameLock> held;
+  bool& raced = storeState().playerSaveRaced;
+  if (raced) {
+    if (*status = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !*status) return AheadResult::TakeTheLock;
+    std::string now;
+    if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize) return AheadResult::TakeTheLock;
+    raced = now != before;
+    before = std::move(now);
+  }
   for (;;) {
+    const bool lockedAlready = held != nullptr;  // then `before` is the file as it stays until the rename
     PlayerTable table{};
     decodePlayerTable(reinterpret_cast<const uint8_t*>(before.data()), kPlayerFileSize, table);
     std::optional<std::string> countText;
@@ -207,11 +221,12 @@ AheadResult rewritePlayerFileAhead(const std::function<Ahead(PlayerTable& disk, 
     std::string bytes = encodeTable(table) + before.substr(kPlayerFileSize);
     *status = prepared ? prepared->rewrite(bytes) : env().prepareReplacement(kPlayerFile, bytes, &prepared);
     if (!*status) return AheadResult::TakeTheLock;
-    if (!held)
-      if (*status = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !*status) return AheadResult::TakeTheLock;
     std::string now;
-    if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize) return AheadResult::TakeTheLock;
-    if (now == before) {
+    if (!lockedAlready) {
+      if (*status = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !*status) return AheadResult::TakeTheLock;
+      if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize) return AheadResult::TakeTheLock;
+    }
+    if (lockedAlready || now == before) {
       if (*status = prepared->commit(); !*status) return AheadResult::TakeTheLock;
       *written = table;
       *writtenCount = count;
@@ -219,6 +234,7 @@ AheadResult rewritePlayerFileAhead(const std::function<Ahead(PlayerTable& disk, 
     }
     // Another node saved while this one prepared: the merge runs again on its file, and this time the
     // lock is already held, so the file cannot change again before the rename.
+    raced = true;
     before = std::move(now);
   }
 }

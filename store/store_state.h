@@ -19,6 +19,7 @@ struct StoreState {
   PlayerTable playersBase{};
   bool playersLoaded = false;
   uint8_t playerCount = 0;       // Player.cnt
+  bool playerSaveRaced = false;  // the last save ahead found the table changed when the lock came
 
   // The current player: a copy of a slot, reaching the table only through storeCurrentPlayer.
   PlayerRecord player;

@@ -245,7 +245,8 @@ TEST_F(Players, SaveKeepsAnotherNodesChanges) {
 
 // A save writes and flushes its new file before it takes the lock. Another node that saves in between
 // is found under the lock, and the merge runs again on its file: both changes stay, and no temporary
-// file is left behind.
+// file is left behind. The next save takes the lock first, and the one after a calm save goes ahead
+// again.
 TEST_F(Players, SaveBeatenWhileItPreparesMergesAgainUnderTheLock) {
   PlayerTable t{};
   t[1] = seated(1, "Alice");
@@ -256,11 +257,17 @@ TEST_F(Players, SaveBeatenWhileItPreparesMergesAgainUnderTheLock) {
     using ForwardingEnv::ForwardingEnv;
     std::function<void()> meanwhile;
     int prepared = 0;
+    std::string order;  // P: prepared, L: the table's lock taken
     Status prepareReplacement(std::string_view n, std::string_view c, std::unique_ptr<PreparedFile>* out) override {
       ++prepared;
+      order += 'P';
       Status s = target()->prepareReplacement(n, c, out);
       if (meanwhile) std::exchange(meanwhile, nullptr)();
       return s;
+    }
+    Status lockName(std::string_view n, LockMode m, std::unique_ptr<NameLock>* out) override {
+      if (n == "Player.dta") order += 'L';
+      return target()->lockName(n, m, out);
     }
   } racing(&env);
   racing.meanwhile = [&] {
@@ -278,6 +285,16 @@ TEST_F(Players, SaveBeatenWhileItPreparesMergesAgainUnderTheLock) {
   EXPECT_EQ(d[2].Experience, t[2].Experience);
   EXPECT_EQ(st.players[2].Experience, t[2].Experience);
   for (const std::string& name : env.listDir()) EXPECT_NE(name.rfind(".vt", 0), 0u) << name;
+
+  setEnv(&racing);
+  for (int credits : {10, 20}) {
+    racing.order.clear();
+    st.players[1].Credits += credits;
+    purgeAndSavePlayers();
+    EXPECT_EQ(racing.order, credits == 10 ? "LP" : "PL");
+  }
+  setEnv(&env);
+  EXPECT_EQ(diskTable()[1].Credits, t[1].Credits + 280);
 }
 
 TEST_F(Players, StrangersOnTwoNodesGetTwoSlots) {
