@@ -209,8 +209,9 @@ std::string formatNewsLine(const NewsLine& n) {
 }
 
 bool parseNewsLine(std::string_view text, NewsLine* n) {
-  *n = NewsLine{};
-  n->date = std::string(text.substr(0, std::min<std::size_t>(text.size(), 8)));
+  // Filled in place: a showing parses every recent line of the file.
+  n->date.assign(text.data(), std::min<std::size_t>(text.size(), 8));
+  n->actor = n->target = n->event = n->kind = n->galaxy = 0;
   if (text.size() < 8) return false;
   std::size_t pos = 8;
   long* fields[] = {&n->actor, &n->target, &n->event, &n->kind, &n->galaxy};
@@ -238,9 +239,9 @@ void showNewsOn(int days, const NewsNames& names, ScreenPort& screen) {
   const int todayOfMonth = dayOfDate(dateText());
   long lastGalaxy = 0;
   int counter = 0;
+  NewsLine n;
   forEachTextLine(content, [&](std::string_view text) {
     if (!screen.connected()) return false;
-    NewsLine n;
     if (!recentBy(text.substr(0, std::min<std::size_t>(text.size(), 8)), days, todayOfMonth) ||
         !parseNewsLine(text, &n))
       return true;
