@@ -12,6 +12,7 @@
 #   BENCH_SECONDS     length of each idle-node window (20)
 #   BENCH_GAP         seconds between two keys to one node (4)
 #   BENCH_STRESS_OPS  operations of each store stress process (300)
+#   BENCH_STRESS_RUNS store stress runs of each size (3), between two floors: a busy host moves both
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$here/build-bench}" && pwd)
@@ -44,10 +45,12 @@ blk=${blk##*/}
 mode=$(grep -o 'data=[a-z]*' "/proc/fs/ext4/$blk/options" 2>/dev/null || true)
 [ -n "$mode" ] || [ ! -r "/proc/fs/ext4/$blk/options" ] || mode="ext4 without a journal"
 echo "in $stress_tmp ($(stat -f -c %T "$stress_tmp")${blk:+, $blk}${mode:+, $mode})"
-echo "each line: the store's mix of operations, then the floor: as many processes each flushing a small"
-echo "record of its own file, the least a lasting change costs on this disk"
+echo "each size: the floor (as many processes each flushing a small record of its own file, the least a"
+echo "lasting change costs on this disk), the store's mix of operations, and the floor again"
 for n in 1 8 32; do
-  TMPDIR=$stress_tmp DRIVER=$build/drivers/store_stress "$here/scripts/store-stress.sh" "$n" "${BENCH_STRESS_OPS:-300}"
+  echo "  floor: $("$build/bench/flush_floor" "$stress_tmp" "$n" "${BENCH_STRESS_OPS:-300}")"
+  TMPDIR=$stress_tmp DRIVER=$build/drivers/store_stress "$here/scripts/store-stress.sh" "$n" "${BENCH_STRESS_OPS:-300}" \
+    "${BENCH_STRESS_RUNS:-3}"
   echo "  floor: $("$build/bench/flush_floor" "$stress_tmp" "$n" "${BENCH_STRESS_OPS:-300}")"
 done
 
