@@ -252,9 +252,13 @@ TEST_F(Background, AStillSectorWakesOnlyToLookForTheShipsLoss) {
   board();
   EXPECT_GE(wakeupsWhileIdle(30), 30);
 
-  // Back in a still sector (the Romulan gone), the loss on another node is still found within seconds.
-  putCell(5, 10, 36, MapCell{});
+  // Back in a still sector (the Romulan gone, wherever it got to), the loss on another node is still
+  // found within seconds.
+  for (int cell = 1; cell <= kCellsPerSector; ++cell)
+    if (const MapCell c = storeState().galaxy.at(10, cell); c.Kind == ObjectKind::Ship && c.RecordNo == 5)
+      putCell(5, 10, cell, MapCell{});
   board();
+  EXPECT_LE(wakeupsWhileIdle(30), 30 / 5 + 30 / 60 + 4);
   freeRecordNo(ObjectKind::Ship, 1);
   // The Enter at 6.5 s answers the loss's pause; a loss found later would leave that pause waiting.
   const int64_t start = link.env.monotonicMs();
