@@ -23,15 +23,13 @@ constexpr uint8_t kEsc = 27;
 
 uint8_t upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 
-int msUntilNextMinute() {
-  WallTime t = env().now();
-  return (59 - t.second) * 1000 + (100 - t.hundredths) * 10;
-}
+int msUntilNextMinute(const WallTime& t) { return (59 - t.second) * 1000 + (100 - t.hundredths) * 10; }
 
 // How long a wait may sleep before the next pass is due: the next minute, or sooner aboard when the
 // background events want their next wake-up (ship/background_events.cpp).
 int passTimeout() {
-  const int ms = msUntilNextMinute(), background = msUntilBackgroundPass();
+  const WallTime t = env().now();
+  const int ms = msUntilNextMinute(t), background = msUntilBackgroundPass(t);
   return background < 0 ? ms : std::min(ms, background);
 }
 
@@ -173,7 +171,7 @@ uint8_t readKey(DoorContext& ctx) {
       key = linkTakeByte(ctx);
     }
     checkTime(ctx);
-    if (!any && key == 0 && !ctx.hangUp && !ctx.chatRequested) waitForInput(msUntilNextMinute(), ctx);
+    if (!any && key == 0 && !ctx.hangUp && !ctx.chatRequested) waitForInput(msUntilNextMinute(env().now()), ctx);
   }
   if (!linkCarrier(ctx)) ctx.hangUp = true;
   drawStatusLine(ctx);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "door/door_context.h"
+#include "platform/env.h"  // WallTime
 #include "door/recently_traded.h"  // clearRecentlyTraded, at every minute tick
 
 namespace vt {
@@ -14,7 +15,7 @@ namespace vt {
 // once a second; and how long the wait may sleep before its next wake-up for them (-1: not aboard).
 void backgroundPoll(DoorContext& ctx);
 void backgroundWindow(DoorContext& ctx);
-int msUntilBackgroundPass();
+int msUntilBackgroundPass(const WallTime& now);
 
 // Sysop console: an extended local key (reads the scan code that follows the 0), the function-key line,
 // the status line, the chat.

@@ -54,6 +54,7 @@ class File {
 
 // A replacement of a file, written and flushed to disk ahead (Env::prepareReplacement) so that what is
 // left to do under the file's lock is a rename. Dropped (its temporary file removed) unless committed.
+// Written under the lock (prepared there, or rewritten), it is flushed as replaceFile would flush it.
 class PreparedFile {
  public:
   virtual ~PreparedFile() = default;
@@ -99,8 +100,8 @@ class Env {
   // name's exclusive lock; the flush of the directory that makes the rename last waits until this
   // thread lets go of its last lock, so it holds nobody up.
   virtual Status replaceFile(std::string_view dosName, std::string_view content) = 0;
-  // replaceFile in two steps: the new content is written beside the file and flushed now, with no
-  // lock held, and put in place by PreparedFile::commit under the lock. An Env without its own way
+  // replaceFile in two steps: the new content is written beside the file and flushed now, usually with
+  // no lock held, and put in place by PreparedFile::commit under the lock. An Env without its own way
   // writes the content by replaceFile at the commit.
   virtual Status prepareReplacement(std::string_view dosName, std::string_view content,
                                     std::unique_ptr<PreparedFile>* out);

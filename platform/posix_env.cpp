@@ -279,9 +279,10 @@ Status writeWhole(int fd, std::string_view content, std::string_view name, bool 
 }
 
 // A replacement written and flushed with no lock held (Env::prepareReplacement). Flushed before the
-// rename on every filesystem: the flush costs the other nodes nothing here. Written again under the
-// lock (the file changed in between), it is flushed only after the lock where the rename keeps the
-// data's order, as replaceFile does: otherwise that flush is what every other node waits for.
+// rename on every filesystem: the flush costs the other nodes nothing here. Written under the lock
+// (again, after the file changed in between, or first, by a node that expects the file to change), it
+// is flushed only after the lock where the rename keeps the data's order, as replaceFile does:
+// otherwise that flush is what every other node waits for.
 class PosixPrepared : public PreparedFile {
  public:
   PosixPrepared(const Env* env, std::string name, std::string tmp, std::string dir, int fd, bool orderedRename)

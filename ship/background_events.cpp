@@ -263,9 +263,8 @@ void backgroundWindow(DoorContext& ctx) {
   }
 }
 
-int msUntilBackgroundPass() {
+int msUntilBackgroundPass(const WallTime& t) {
   if (!shellState().inShipLoop) return -1;
-  const WallTime t = env().now();
   const int toNextSecond = (100 - t.hundredths) * 10;
   if (passesMayAct() || g_poll.lastShipCheck < 0) return toNextSecond;
   // A still sector: the only thing left to look for is the ship's loss on another node.

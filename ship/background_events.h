@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "door/door_context.h"
+#include "platform/env.h"  // WallTime
 #include "store/game_tables.h"
 #include "store/object_record.h"
 
@@ -18,8 +19,8 @@ void backgroundPoll(DoorContext& ctx);
 void backgroundWindow(DoorContext& ctx);
 // How long the key wait may sleep before its next wake-up for the passes: to the next second while a
 // pass can change something, to the next look in the files for the ship's loss in a still sector; -1
-// when the player is not aboard.
-int msUntilBackgroundPass();
+// when the player is not aboard. `now` is the clock as the wait read it.
+int msUntilBackgroundPass(const WallTime& now);
 
 // A ship on screen with more than 50 phasor units, not the player's, that dislikes him.
 bool hostileShipArmed();

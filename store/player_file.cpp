@@ -200,11 +200,14 @@ AheadResult rewritePlayerFileAhead(const std::function<Ahead(PlayerTable& disk, 
   if (!readPlayerBytes(&before) || before.size() < kPlayerFileSize) return AheadResult::TakeTheLock;
   std::unique_ptr<PreparedFile> prepared;
   std::unique_ptr<NameLock> held;
+  auto lockAndRead = [&](std::string* now) {
+    if (*status = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !*status) return false;
+    return readPlayerBytes(now) && now->size() >= kPlayerFileSize;
+  };
   bool& raced = storeState().playerSaveRaced;
   if (raced) {
-    if (*status = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !*status) return AheadResult::TakeTheLock;
     std::string now;
-    if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize) return AheadResult::TakeTheLock;
+    if (!lockAndRead(&now)) return AheadResult::TakeTheLock;
     raced = now != before;
     before = std::move(now);
   }
@@ -222,10 +225,7 @@ AheadResult rewritePlayerFileAhead(const std::function<Ahead(PlayerTable& disk, 
     *status = prepared ? prepared->rewrite(bytes) : env().prepareReplacement(kPlayerFile, bytes, &prepared);
     if (!*status) return AheadResult::TakeTheLock;
     std::string now;
-    if (!lockedAlready) {
-      if (*status = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !*status) return AheadResult::TakeTheLock;
-      if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize) return AheadResult::TakeTheLock;
-    }
+    if (!lockedAlready && !lockAndRead(&now)) return AheadResult::TakeTheLock;
     if (lockedAlready || now == before) {
       if (*status = prepared->commit(); !*status) return AheadResult::TakeTheLock;
       *written = table;

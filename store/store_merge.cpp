@@ -47,8 +47,8 @@
 //      the file under the exclusive lock: a kill -9 leaves the line whole or absent, a refused write
 //      is cut back. Hall-of-fame lines and messages are flushed after the lock is let go; news lines
 //      and freed numbers are left to the system's writeback, so a crash of the machine may lose the
-//      last seconds of news, or leave a freed number never issued again (news.h, record_numbers.cpp). Record and galaxy writes are single
-//      in-place block writes inside the file; an extending record write that fails is cut back, so
+//      last seconds of news, or leave a freed number never issued again (news.h, record_numbers.cpp).
+//      Record and galaxy writes are single in-place block writes inside the file; an extending record write that fails is cut back, so
 //      a failure never leaves a partial record beyond the end.
 //
 //   3. Three-way merge on write-back. A node that writes back something it has held (a galaxy block,

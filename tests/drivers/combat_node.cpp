@@ -35,10 +35,12 @@ using namespace vt;
 
 namespace {
 
+// No time left: the notice of a lost ship waits for an Enter that this node, with no caller and no
+// keyboard, never gets; with the time used up, that wait ends at once, as at a caller's time limit.
 DoorContext localContext() {
   DoorContext ctx;
   ctx.isLocal = true;
-  ctx.config.timeLimit = 600;
+  ctx.config.timeLimit = 0;
   return ctx;
 }
 
@@ -52,9 +54,6 @@ bool loadPlayer(int playerNo) {
 int fire(int playerNo, int targetNo, int shots) {
   if (!loadPlayer(playerNo)) return 3;
   DoorContext ctx = localContext();
-  // No time left: the notice of a lost ship waits for an Enter that this node, with no caller and no
-  // keyboard, never gets; with the time used up, that wait ends at once, as at a caller's time limit.
-  ctx.config.timeLimit = 0;
   StoreState& st = storeState();
   readGalaxy(1, st.galaxy);
   if (findCell(1, ObjectKind::Ship, targetNo, st.galaxy) == 0) {
@@ -84,9 +83,6 @@ int fire(int playerNo, int targetNo, int shots) {
 int board(int playerNo, const std::string& trigger) {
   if (!loadPlayer(playerNo)) return 3;
   DoorContext ctx = localContext();
-  // No time left: the notice of a lost ship waits for an Enter that this node, with no caller and no
-  // keyboard, never gets; with the time used up, that wait ends at once, as at a caller's time limit.
-  ctx.config.timeLimit = 0;
   StoreState& st = storeState();
   // A move made aboard before the attack: written back, it would show on disk.
   st.ship.item(ItemKind::FuelUnits) = static_cast<uint16_t>(st.ship.item(ItemKind::FuelUnits) - 1);
