@@ -63,6 +63,9 @@ class PreparedFile {
   // Renames the replacement over the file; the caller holds the name's exclusive lock. The flush of
   // the directory waits until this thread lets go of its last lock, as for replaceFile.
   virtual Status commit() = 0;
+  // Which file the replacement is, as fileId() names it once the commit put it in place; 0 when
+  // this Env cannot tell.
+  virtual uint64_t fileId() const { return 0; }
 };
 
 struct OpenOptions {
@@ -107,6 +110,9 @@ class Env {
                                     std::unique_ptr<PreparedFile>* out);
   // Names of the directory's entries.
   virtual std::vector<std::string> listDir() const = 0;
+  // Which file the name holds now (its inode): two versions of a file that a rename replaced never
+  // share one while both exist. 0 when it is missing or this Env cannot tell.
+  virtual uint64_t fileId(std::string_view) const { return 0; }
 
   // ---- Clock ----
   virtual WallTime now() const = 0;
@@ -142,6 +148,7 @@ class ForwardingEnv : public Env {
   Status renameFile(std::string_view a, std::string_view b) override { return target_->renameFile(a, b); }
   Status replaceFile(std::string_view n, std::string_view c) override { return target_->replaceFile(n, c); }
   std::vector<std::string> listDir() const override { return target_->listDir(); }
+  uint64_t fileId(std::string_view n) const override { return target_->fileId(n); }
   WallTime now() const override { return target_->now(); }
   int64_t monotonicMs() const override { return target_->monotonicMs(); }
   void sleepMs(int ms) override { target_->sleepMs(ms); }

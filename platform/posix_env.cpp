@@ -312,6 +312,10 @@ class PosixPrepared : public PreparedFile {
     syncDirectoryAfterLocks(dir_);
     return {};
   }
+  uint64_t fileId() const override {
+    struct stat st;
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
+  }
 
  private:
   const Env* env_;
@@ -390,6 +394,11 @@ class PosixEnv : public Env {
   bool fileExists(std::string_view dosName) const override {
     struct stat st;
     return ::stat(resolve(dosName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  uint64_t fileId(std::string_view dosName) const override {
+    struct stat st;
+    return ::stat(resolve(dosName).c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
   }
 
   Status openFile(std::string_view dosName, const OpenOptions& o, std::unique_ptr<File>* out) override {

@@ -17,6 +17,7 @@
 #include "platform/game_log.h"
 #include "platform/slot_lock.h"
 #include "store/object_store.h"
+#include "store/player_queue.h"
 #include "store/store_merge.h"
 #include "store/store_report.h"
 #include "store/store_state.h"
@@ -127,8 +128,10 @@ Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& co
                          PlayerTable* written, bool* tableWritten) {
   *tableWritten = false;
   std::unique_ptr<NameLock> held;
-  if (!lastWriterWins())
+  if (!lastWriterWins()) {
     if (Status s = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !s) return s;
+    if (Status s = settleWaitingSaves(); !s) return s;
+  }
   std::unique_ptr<File> f;
   Status opened = env().openFile(kPlayerFile, {.lock = LockMode::None}, &f);
   if (!opened && opened.code != kFileNotFound) return opened;
@@ -202,12 +205,15 @@ AheadResult rewritePlayerFileAhead(const std::function<Ahead(PlayerTable& disk, 
   std::unique_ptr<NameLock> held;
   auto lockAndRead = [&](std::string* now) {
     if (*status = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !*status) return false;
+    if (*status = settleWaitingSaves(); !*status) return false;
     return readPlayerBytes(now) && now->size() >= kPlayerFileSize;
   };
   bool& raced = storeState().playerSaveRaced;
   if (raced) {
     std::string now;
     if (!lockAndRead(&now)) return AheadResult::TakeTheLock;
+    // The next save that finds the file changed waits in the queue instead (saveThroughQueue).
+    if (held && !haveSaveQueuePlace() && env().fileId(kPlayerFile) != 0) readySaveQueuePlace();
     raced = now != before;
     before = std::move(now);
   }
@@ -247,23 +253,112 @@ void adoptWritten(const PlayerTable& written, uint8_t count) {
   st.playerCount = count;
 }
 
-// The run's table merged with the file, saved ahead (rewritePlayerFileAhead); `needsLock`, when given,
-// sends a merged table the locked way. A written table becomes the run's table and its base.
-AheadResult saveMergedAhead(const std::function<bool(const PlayerTable& merged, uint8_t count)>& needsLock,
-                            Status* status) {
+// Whether a save that looks for stale players would remove one from this table.
+bool purgeWanted(const PlayerTable& t, uint8_t count, const StaleRule& rule) {
+  for (int n = 1; n <= std::min<int>(count, kPlayerSlots); ++n)
+    if (t[n].PlayerNo > 0 && isStale(t[n].LastPlayed.str(), rule.month) && n != rule.exemptSlot) return true;
+  return false;
+}
+
+// A save that waits in the queue (player_queue.h) while another node holds the lock. Whoever holds the
+// lock when it comes writes every save waiting then, with one flush, so under many nodes each flush
+// serves many saves. The node that gets the lock and finds its save still waiting writes it, and the
+// others' with it. A save that needs the locked way (a purge, a new count) is never written for its
+// node: it stays waiting until its node takes it the locked way.
+AheadResult saveThroughQueue(const StaleRule* stale, PlayerTable* written, uint8_t* writtenCount, Status* status) {
+  StoreState& st = storeState();
+  *status = {};
+  if (!postSave(st.playersBase, st.players, st.playerCount, stale).ok()) {
+    dropSaveQueuePlace();
+    return AheadResult::TakeTheLock;
+  }
+  std::unique_ptr<NameLock> held;
+  Status locked = env().lockName(kPlayerFile, LockMode::Exclusive, &held);
+  if (!locked || !held) {
+    // Without the lock this node cannot learn whether its save was written: it leaves the queue.
+    dropSaveQueuePlace();
+    *status = locked;
+    return AheadResult::TakeTheLock;
+  }
+  if (*status = settleWaitingSaves(); !*status) return AheadResult::TakeTheLock;
+  std::string now;
+  if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize) {
+    clearPostedSave();
+    return AheadResult::TakeTheLock;
+  }
+  PlayerTable table{};
+  decodePlayerTable(reinterpret_cast<const uint8_t*>(now.data()), kPlayerFileSize, table);
+  std::optional<std::string> countText;
+  uint8_t count = readCount(table, &countText);
+  if (postedSaveWritten()) {
+    clearPostedSave();
+    st.playerSaveRaced = true;
+    *written = table;
+    *writtenCount = count;
+    return AheadResult::Written;
+  }
+  PlayerTable merged;
+  mergePlayerTable(st.playersBase, st.players, table, merged);
+  const uint8_t myCount = std::max(count, st.playerCount);
+  if ((stale && purgeWanted(merged, myCount, *stale)) || !countText || *countText != std::to_string(myCount) + "\r\n") {
+    clearPostedSave();
+    return AheadResult::TakeTheLock;
+  }
+  table = merged;
+  std::unique_ptr<PreparedFile> prepared;
+  std::vector<WaitingSave> taken;
+  for (WaitingSave& w : waitingSaves()) {
+    mergePlayerTable(w.base, w.mine, table, merged);
+    if (w.count > count || (w.purges && purgeWanted(merged, count, w.stale))) continue;
+    table = merged;
+    taken.push_back(std::move(w));
+  }
+  if (*status = env().prepareReplacement(kPlayerFile, encodeTable(table) + now.substr(kPlayerFileSize), &prepared);
+      !*status) {
+    clearPostedSave();
+    return AheadResult::TakeTheLock;
+  }
+  if (!taken.empty() && (prepared->fileId() == 0 || !markTaken(taken, prepared->fileId()).ok())) {
+    // What cannot be marked is not written: its node writes it when its turn comes.
+    markPostedAgain(taken);
+    clearPostedSave();
+    return AheadResult::TakeTheLock;
+  }
+  if (*status = prepared->commit(); !*status) {
+    markPostedAgain(taken);
+    clearPostedSave();
+    return AheadResult::TakeTheLock;
+  }
+  markWritten(taken);
+  clearPostedSave();
+  // Saves go ahead again once this node finds nobody else waiting.
+  st.playerSaveRaced = !taken.empty();
+  *written = table;
+  *writtenCount = count;
+  return AheadResult::Written;
+}
+
+// The run's table merged with the file, saved ahead (rewritePlayerFileAhead), or through the queue
+// when the last save found the file changed. With `stale`, a merged table in which a player would be
+// removed goes the locked way. A written table becomes the run's table and its base.
+AheadResult saveMergedAhead(const StaleRule* stale, Status* status) {
   StoreState& st = storeState();
   PlayerTable written;
   uint8_t writtenCount = 0;
-  AheadResult ahead = rewritePlayerFileAhead(
-      [&](PlayerTable& disk, uint8_t& count) {
-        PlayerTable merged;
-        mergePlayerTable(st.playersBase, st.players, disk, merged);
-        count = std::max(count, st.playerCount);
-        if (needsLock && needsLock(merged, count)) return Ahead::NeedsLock;
-        disk = merged;
-        return Ahead::Write;
-      },
-      &written, &writtenCount, status);
+  AheadResult ahead = AheadResult::TakeTheLock;
+  if (st.playerSaveRaced && haveSaveQueuePlace() && !lastWriterWins())
+    ahead = saveThroughQueue(stale, &written, &writtenCount, status);
+  else
+    ahead = rewritePlayerFileAhead(
+        [&](PlayerTable& disk, uint8_t& count) {
+          PlayerTable merged;
+          mergePlayerTable(st.playersBase, st.players, disk, merged);
+          count = std::max(count, st.playerCount);
+          if (stale && purgeWanted(merged, count, *stale)) return Ahead::NeedsLock;
+          disk = merged;
+          return Ahead::Write;
+        },
+        &written, &writtenCount, status);
   if (ahead == AheadResult::Written) adoptWritten(written, writtenCount);
   return ahead;
 }
@@ -429,13 +524,8 @@ Status purgeAndWritePlayers() {
     return p.PlayerNo > 0 && isStale(p.LastPlayed.str(), thisMonth) && !(st.playerLock.held() && st.playerLock.slot() == n);
   };
   Status status;
-  AheadResult ahead = saveMergedAhead(
-      [&](const PlayerTable& merged, uint8_t count) {
-        for (int n = 1; n <= std::min<int>(count, kPlayerSlots); ++n)
-          if (mayGo(merged[n], n)) return true;
-        return false;
-      },
-      &status);
+  const StaleRule rule{thisMonth, st.playerLock.held() ? st.playerLock.slot() : 0};
+  AheadResult ahead = saveMergedAhead(&rule, &status);
   if (ahead != AheadResult::TakeTheLock || !status) return status;
   return rewritePlayerFile([&](PlayerTable& disk, uint8_t& count) {
     PlayerTable merged;

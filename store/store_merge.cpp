@@ -23,17 +23,19 @@
 //      from a galaxy sweep, which holds no Galaxy.dta lock while it does so, and the two steps that
 //      start from Player.dta: seating a new player (record store, for his ship) and the purge
 //      (Galaxy.dta and records, for his holdings). Nothing that holds those takes Player.dta, and
-//      Player.Lck is only ever tried, never waited for. No cycle, so no deadlock. The order is the
-//      program's, not the bytes': two locks are never taken in the order of their offsets.
+//      Player.Lck and the places of Player.Que are only ever tried, never waited for. No cycle, so
+//      no deadlock. The order is the program's, not the bytes': two locks are never taken in the
+//      order of their offsets.
 //
 //   2. Whole-file rewrites (a free list written afresh, Player.dta, Player.cnt) write a temporary
 //      file, flush it and rename it over the old one while the exclusive lock on the name is held; a
 //      Player.dta save mostly writes and flushes its temporary file before the lock and only checks
-//      and renames under it (player_file.cpp). A crash or a full
-//      disk leaves the old file or the new one, never a torn one; the flush of the directory, which
-//      only makes the rename last, runs after the lock is let go. Because the lock sits on the name,
-//      a node that waited for it opens whatever the name holds when it gets it: nobody wakes up on a
-//      replaced file and queues again. A file that may be missing (Player.dta in a new universe) is
+//      and renames under it (player_file.cpp); when saves race, a node leaves its save in Player.Que
+//      while it waits, and the lock holder writes it with its own, one flush for all
+//      (player_queue.h). A crash or a full disk leaves the old file or the new one, never a torn
+//      one; the flush of the directory, which only makes the rename last, runs after the lock is
+//      let go. Because the lock sits on the name, a node that waited for it opens whatever the name
+//      holds when it gets it: nobody wakes up on a replaced file and queues again. A file that may be missing (Player.dta in a new universe) is
 //      locked by name and never opened with create, so a kill -9 cannot leave an empty one behind.
 //      What a crash at each point leaves:
 //          before the rename           the old file (and a .vt<pid>-... temporary that the next

@@ -20,6 +20,8 @@ struct StoreState {
   bool playersLoaded = false;
   uint8_t playerCount = 0;       // Player.cnt
   bool playerSaveRaced = false;  // the last save ahead found the table changed when the lock came
+  SlotLock saveQueuePlace;       // this run's place in Player.Que (player_queue.h), once made ready
+  uint64_t postedSaveId = 0;     // the save posted there last
 
   // The current player: a copy of a slot, reaching the table only through storeCurrentPlayer.
   PlayerRecord player;

@@ -82,6 +82,16 @@ void writeText(const std::string& path, const std::string& text) {
 
 TEST(StoreStress, SixNodesLoseNothing) { EXPECT_EQ(stress(6, 160, false), 0); }
 
+// With this many nodes the player table's saves race, and nodes write each other's waiting saves
+// (Player.Que): every count still adds up exactly.
+TEST(StoreStress, TwentyNodesSavingThroughTheQueueLoseNothing) {
+  std::string dir = hammer(20, 150, false);
+  EXPECT_EQ(runDriver({"check", dir, "20"}, true), 0);
+  struct stat st;
+  EXPECT_EQ(::stat((dir + "/Player.Que").c_str(), &st), 0) << "no save waited in the queue";
+  testing::removeTree(dir);
+}
+
 // The news file and the hall of fame have no last-writer-wins switch; the other stores lose here.
 TEST(StoreStress, LastWriterWinsLosesData) { EXPECT_EQ(stress(6, 400, true), 1); }
 
