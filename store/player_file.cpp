@@ -262,9 +262,10 @@ bool purgeWanted(const PlayerTable& t, uint8_t count, const StaleRule& rule) {
 
 // A save that waits in the queue (player_queue.h) while another node holds the lock. Whoever holds the
 // lock when it comes writes every save waiting then, with one flush, so under many nodes each flush
-// serves many saves. The node that gets the lock and finds its save still waiting writes it, and the
-// others' with it. A save that needs the locked way (a purge, a new count) is never written for its
-// node: it stays waiting until its node takes it the locked way.
+// serves many saves. The nodes whose saves were written learn so under a shared lock, all at once;
+// the one that finds its save still waiting takes the lock alone and writes it, and the others' with
+// it. A save that needs the locked way (a purge, a new count) is never written for its node: it stays
+// waiting until its node takes it the locked way.
 AheadResult saveThroughQueue(const StaleRule* stale, PlayerTable* written, uint8_t* writtenCount, Status* status) {
   StoreState& st = storeState();
   *status = {};
@@ -272,15 +273,42 @@ AheadResult saveThroughQueue(const StaleRule* stale, PlayerTable* written, uint8
     dropSaveQueuePlace();
     return AheadResult::TakeTheLock;
   }
-  std::unique_ptr<NameLock> held;
-  Status locked = env().lockName(kPlayerFile, LockMode::Exclusive, &held);
-  if (!locked || !held) {
-    // Without the lock this node cannot learn whether its save was written: it leaves the queue.
+  // Should the lock fail, whether the save was written cannot be learned: the node leaves the queue
+  // (no lock holder takes the save from then on), and what it saved counts as saved, so that it is
+  // never added twice; it may be lost, and the caller hears of the failure.
+  auto fateUnknown = [&](const Status& s) {
     dropSaveQueuePlace();
-    *status = locked;
+    st.playersBase = st.players;
+    *status = s.ok() ? Status::error(kDiskWriteError, "lock", kPlayerFile) : s;
+    return AheadResult::TakeTheLock;
+  };
+  // The file as it stands, with this node's save in it.
+  auto takeWritten = [&] {
+    std::string now;
+    if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize)
+      return fateUnknown(Status::error(kDiskReadError, "read", kPlayerFile));
+    clearPostedSave();
+    PlayerTable table{};
+    decodePlayerTable(reinterpret_cast<const uint8_t*>(now.data()), kPlayerFileSize, table);
+    *writtenCount = readCount(table);
+    *written = table;
+    st.playerSaveRaced = true;
+    return AheadResult::Written;
+  };
+  std::unique_ptr<NameLock> held;
+  Status locked = env().lockName(kPlayerFile, LockMode::Shared, &held);
+  if (!locked || !held) return fateUnknown(locked);
+  if (postedSaveWritten()) return takeWritten();
+  held.reset();
+  locked = env().lockName(kPlayerFile, LockMode::Exclusive, &held);
+  if (!locked || !held) return fateUnknown(locked);
+  if (postedSaveWritten()) return takeWritten();
+  // Not written, and nobody else can write it while this node holds the lock: it is withdrawn on
+  // every way out but the write.
+  if (*status = settleWaitingSaves(); !*status) {
+    clearPostedSave();
     return AheadResult::TakeTheLock;
   }
-  if (*status = settleWaitingSaves(); !*status) return AheadResult::TakeTheLock;
   std::string now;
   if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize) {
     clearPostedSave();
@@ -290,13 +318,6 @@ AheadResult saveThroughQueue(const StaleRule* stale, PlayerTable* written, uint8
   decodePlayerTable(reinterpret_cast<const uint8_t*>(now.data()), kPlayerFileSize, table);
   std::optional<std::string> countText;
   uint8_t count = readCount(table, &countText);
-  if (postedSaveWritten()) {
-    clearPostedSave();
-    st.playerSaveRaced = true;
-    *written = table;
-    *writtenCount = count;
-    return AheadResult::Written;
-  }
   PlayerTable merged;
   mergePlayerTable(st.playersBase, st.players, table, merged);
   const uint8_t myCount = std::max(count, st.playerCount);

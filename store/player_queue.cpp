@@ -126,7 +126,11 @@ bool postedSaveWritten() {
   std::unique_ptr<File> f;
   Header headers[kPlaces + 1];
   if (place == 0 || !openQueue(&f, false).ok() || !readHeaders(*f, headers)) return false;
-  return headers[place].state == kWritten && headers[place].id == storeState().postedSaveId;
+  const Header& h = headers[place];
+  if (h.id != storeState().postedSaveId) return false;
+  // A lock holder that died between the rename and its last mark left it taken: the file in place
+  // tells (no one changes it while this node holds the lock, shared or not).
+  return h.state == kWritten || (h.state == kTaken && h.fileId != 0 && h.fileId == env().fileId("Player.dta"));
 }
 
 void clearPostedSave() {

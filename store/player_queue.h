@@ -58,9 +58,9 @@ void dropSaveQueuePlace();
 
 // Writes this node's save into its place and posts it. No lock is held.
 Status postSave(const PlayerTable& base, const PlayerTable& mine, uint8_t count, const StaleRule* stale);
-// Under the lock, after settleWaitingSaves: whether a lock holder wrote this node's posted save.
+// Under the lock (shared will do): whether a lock holder wrote this node's posted save.
 bool postedSaveWritten();
-// Under the lock: this node's place is idle again.
+// Under the lock, once the save was written or while the exclusive lock is held: the place is idle.
 void clearPostedSave();
 
 // Under the lock, before Player.dta changes: Taken saves become Written or Posted again. A failure
