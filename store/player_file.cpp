@@ -189,8 +189,10 @@ enum class AheadResult { Written, NothingToWrite, TakeTheLock };
 //
 // When many nodes save at once, the file has nearly always changed by the time the lock comes, and the
 // flush made ahead is wasted work beside the one under the lock. So a node whose last save found the
-// file changed while it waited takes the lock first, and goes ahead again once the file it read before
-// asking for the lock is still the same when the lock comes (StoreState::playerSaveRaced).
+// file changed while it waited saves through the queue from then on (saveThroughQueue), once it has a
+// place there: its first such save takes the lock first and readies the place under it. It goes ahead
+// again once a save finds nobody else waiting, or, without a place, once the file it read before asking
+// for the lock is still the same when the lock comes (StoreState::playerSaveRaced).
 //
 // `merge` must have no side effect: it may run twice. The locked way is left to the caller
 // (TakeTheLock) when there is no whole file to start from, when the count file must change too (a seat),

@@ -19,7 +19,7 @@ struct StoreState {
   PlayerTable playersBase{};
   bool playersLoaded = false;
   uint8_t playerCount = 0;       // Player.cnt
-  bool playerSaveRaced = false;  // the last save ahead found the table changed when the lock came
+  bool playerSaveRaced = false;  // the last save found the table changed, or others waiting, meanwhile
   SlotLock saveQueuePlace;       // this run's place in Player.Que (player_queue.h), once made ready
   uint64_t postedSaveId = 0;     // the save posted there last
 
