@@ -305,12 +305,9 @@ AheadResult saveThroughQueue(const StaleRule* stale, PlayerTable* written, uint8
   locked = env().lockName(kPlayerFile, LockMode::Exclusive, &held);
   if (!locked || !held) return fateUnknown(locked);
   if (postedSaveWritten()) return takeWritten();
-  // Not written, and nobody else can write it while this node holds the lock: it is withdrawn on
-  // every way out but the write.
-  if (*status = settleWaitingSaves(); !*status) {
-    clearPostedSave();
-    return AheadResult::TakeTheLock;
-  }
+  // Not written (unless Player.Que could not be read: then settling fails too), and nobody else can
+  // write it while this node holds the lock: it is withdrawn on every way out but the write.
+  if (Status settled = settleWaitingSaves(); !settled) return fateUnknown(settled);
   std::string now;
   if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize) {
     clearPostedSave();

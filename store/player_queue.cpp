@@ -60,7 +60,7 @@ Status writeHeader(File& f, int place, const Header& h) {
   return f.writeAt(static_cast<uint64_t>(place) * kHeaderSize, buf, kHeaderSize);
 }
 
-// Every header; false when there is no queue file (nobody ever posted).
+// Every header (idle past the end of the file); false when the file cannot be read.
 bool readHeaders(File& f, Header (&out)[kPlaces + 1]) {
   uint8_t buf[(kPlaces + 1) * kHeaderSize] = {};
   std::size_t got = 0;
