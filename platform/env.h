@@ -73,8 +73,9 @@ struct OpenOptions {
   bool create = false;    // create when missing (needs write)
   bool truncate = false;  // empty the file after the lock is held
   LockMode lock = LockMode::Shared;
-  // A scratch file that only this program makes and that lives only under a lock (a .tmp): created
-  // under the name as written, with no search for another spelling of it in the directory.
+  // A file that only this program makes, under the name as written (a .tmp that lives only under a
+  // lock, Player.Que): opened and created under that name, with no search for another spelling of it
+  // in the directory, and not kept open.
   bool scratch = false;
 };
 

@@ -110,6 +110,9 @@ bool playerFileMade() {
   return size > 0;
 }
 
+// What Player.cnt holds for a count.
+std::string countLine(uint8_t count) { return std::to_string(count) + "\r\n"; }
+
 std::string encodeTable(const PlayerTable& t) {
   std::string out(kPlayerFileSize, '\0');
   encodePlayerTable(t, reinterpret_cast<uint8_t*>(out.data()));
@@ -150,9 +153,8 @@ Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& co
   *tableWritten = true;
   if (written) *written = disk;
   // The count file is touched only when what it holds changes: most saves leave the count alone.
-  std::string countLine = std::to_string(count) + "\r\n";
-  if (countText && *countText == countLine) return {};
-  return env().replaceFile(kCountFile, countLine);
+  if (countText && *countText == countLine(count)) return {};
+  return env().replaceFile(kCountFile, countLine(count));
 }
 
 Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& count)>& change,
@@ -161,8 +163,8 @@ Status rewritePlayerFile(const std::function<bool(PlayerTable& disk, uint8_t& co
   return rewritePlayerFile(change, written, &tableWritten);
 }
 
-// The file's bytes as they are now (read without a lock, see kReadWhole). False when there is no file
-// or it cannot be read.
+// The file's bytes as they are now (read without a lock, see kReadWhole). False when there is no file,
+// it cannot be read, or it is shorter than the table.
 bool readPlayerBytes(std::string* bytes) {
   std::unique_ptr<File> f;
   uint64_t size = 0;
@@ -171,7 +173,14 @@ bool readPlayerBytes(std::string* bytes) {
   std::size_t got = 0;
   if (!f->readAt(0, bytes->data(), size, &got).ok()) return false;
   bytes->resize(got);
-  return true;
+  return got >= kPlayerFileSize;
+}
+
+// The table at the start of bytes that readPlayerBytes returned.
+PlayerTable tableOf(const std::string& bytes) {
+  PlayerTable t{};
+  decodePlayerTable(reinterpret_cast<const uint8_t*>(bytes.data()), kPlayerFileSize, t);
+  return t;
 }
 
 enum class Ahead { Write, Nothing, NeedsLock };
@@ -202,32 +211,31 @@ AheadResult rewritePlayerFileAhead(const std::function<Ahead(PlayerTable& disk, 
   *status = {};
   if (lastWriterWins()) return AheadResult::TakeTheLock;
   std::string before;
-  if (!readPlayerBytes(&before) || before.size() < kPlayerFileSize) return AheadResult::TakeTheLock;
+  if (!readPlayerBytes(&before)) return AheadResult::TakeTheLock;
   std::unique_ptr<PreparedFile> prepared;
   std::unique_ptr<NameLock> held;
   auto lockAndRead = [&](std::string* now) {
     if (*status = env().lockName(kPlayerFile, LockMode::Exclusive, &held); !*status) return false;
     if (*status = settleWaitingSaves(); !*status) return false;
-    return readPlayerBytes(now) && now->size() >= kPlayerFileSize;
+    return readPlayerBytes(now);
   };
   bool& raced = storeState().playerSaveRaced;
   if (raced) {
     std::string now;
     if (!lockAndRead(&now)) return AheadResult::TakeTheLock;
     // The next save that finds the file changed waits in the queue instead (saveThroughQueue).
-    if (held && !haveSaveQueuePlace() && env().fileId(kPlayerFile) != 0) readySaveQueuePlace();
+    if (held && env().fileId(kPlayerFile) != 0) readySaveQueuePlace();
     raced = now != before;
     before = std::move(now);
   }
   for (;;) {
     const bool lockedAlready = held != nullptr;  // then `before` is the file as it stays until the rename
-    PlayerTable table{};
-    decodePlayerTable(reinterpret_cast<const uint8_t*>(before.data()), kPlayerFileSize, table);
+    PlayerTable table = tableOf(before);
     std::optional<std::string> countText;
     uint8_t count = readCount(table, &countText);
     Ahead wanted = merge(table, count);
     if (wanted == Ahead::Nothing) return AheadResult::NothingToWrite;
-    if (wanted == Ahead::NeedsLock || !countText || *countText != std::to_string(count) + "\r\n")
+    if (wanted == Ahead::NeedsLock || !countText || *countText != countLine(count))
       return AheadResult::TakeTheLock;
     std::string bytes = encodeTable(table) + before.substr(kPlayerFileSize);
     *status = prepared ? prepared->rewrite(bytes) : env().prepareReplacement(kPlayerFile, bytes, &prepared);
@@ -255,10 +263,15 @@ void adoptWritten(const PlayerTable& written, uint8_t count) {
   st.playerCount = count;
 }
 
+// Whether the purge may empty slot n, seated with p, under this rule.
+bool mayGo(const PlayerRecord& p, int n, const StaleRule& rule) {
+  return p.PlayerNo > 0 && isStale(p.LastPlayed.str(), rule.month) && n != rule.exemptSlot;
+}
+
 // Whether a save that looks for stale players would remove one from this table.
 bool purgeWanted(const PlayerTable& t, uint8_t count, const StaleRule& rule) {
   for (int n = 1; n <= std::min<int>(count, kPlayerSlots); ++n)
-    if (t[n].PlayerNo > 0 && isStale(t[n].LastPlayed.str(), rule.month) && n != rule.exemptSlot) return true;
+    if (mayGo(t[n], n, rule)) return true;
   return false;
 }
 
@@ -287,11 +300,9 @@ AheadResult saveThroughQueue(const StaleRule* stale, PlayerTable* written, uint8
   // The file as it stands, with this node's save in it.
   auto takeWritten = [&] {
     std::string now;
-    if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize)
-      return fateUnknown(Status::error(kDiskReadError, "read", kPlayerFile));
+    if (!readPlayerBytes(&now)) return fateUnknown(Status::error(kDiskReadError, "read", kPlayerFile));
     clearPostedSave();
-    PlayerTable table{};
-    decodePlayerTable(reinterpret_cast<const uint8_t*>(now.data()), kPlayerFileSize, table);
+    const PlayerTable table = tableOf(now);
     *writtenCount = readCount(table);
     *written = table;
     st.playerSaveRaced = true;
@@ -309,18 +320,17 @@ AheadResult saveThroughQueue(const StaleRule* stale, PlayerTable* written, uint8
   // write it while this node holds the lock: it is withdrawn on every way out but the write.
   if (Status settled = settleWaitingSaves(); !settled) return fateUnknown(settled);
   std::string now;
-  if (!readPlayerBytes(&now) || now.size() < kPlayerFileSize) {
+  if (!readPlayerBytes(&now)) {
     clearPostedSave();
     return AheadResult::TakeTheLock;
   }
-  PlayerTable table{};
-  decodePlayerTable(reinterpret_cast<const uint8_t*>(now.data()), kPlayerFileSize, table);
+  PlayerTable table = tableOf(now);
   std::optional<std::string> countText;
   uint8_t count = readCount(table, &countText);
   PlayerTable merged;
   mergePlayerTable(st.playersBase, st.players, table, merged);
   const uint8_t myCount = std::max(count, st.playerCount);
-  if ((stale && purgeWanted(merged, myCount, *stale)) || !countText || *countText != std::to_string(myCount) + "\r\n") {
+  if ((stale && purgeWanted(merged, myCount, *stale)) || !countText || *countText != countLine(myCount)) {
     clearPostedSave();
     return AheadResult::TakeTheLock;
   }
@@ -540,9 +550,6 @@ Status purgeAndWritePlayers() {
   // judged as it stands on disk, under the file's lock, merged with this run's changes; a player whose
   // slot lock is held is playing right now, whatever date the file still shows for him, and the purge
   // holds the lock itself while it empties the slot, so he cannot log in meanwhile.
-  auto mayGo = [&](const PlayerRecord& p, int n) {
-    return p.PlayerNo > 0 && isStale(p.LastPlayed.str(), thisMonth) && !(st.playerLock.held() && st.playerLock.slot() == n);
-  };
   Status status;
   const StaleRule rule{thisMonth, st.playerLock.held() ? st.playerLock.slot() : 0};
   AheadResult ahead = saveMergedAhead(&rule, &status);
@@ -553,7 +560,7 @@ Status purgeAndWritePlayers() {
     count = std::max(count, st.playerCount);
     for (int n = 1; n <= std::min<int>(count, kPlayerSlots); ++n) {
       PlayerRecord& p = merged[n];
-      if (!mayGo(p, n)) continue;
+      if (!mayGo(p, n, rule)) continue;
       SlotLock purging;
       if (!lockFreeSlot(n, &purging)) continue;
       purgeSlot(p, today);

@@ -50,8 +50,11 @@ void encodeHeader(const Header& h, uint8_t* p) {
 
 uint64_t saveOffset(int place) { return kHeaderBlock + static_cast<uint64_t>(place - 1) * kPlaceSize; }
 
+// Every save of the table looks for the file (settleWaitingSaves) and most find none. Only this
+// program makes it, under this spelling, so a missing one is not searched for in the directory, whose
+// every save's rename would make the search run again.
 Status openQueue(std::unique_ptr<File>* f, bool create) {
-  return env().openFile(kSaveQueueFile, {.write = true, .create = create, .lock = LockMode::None}, f);
+  return env().openFile(kSaveQueueFile, {.write = true, .create = create, .lock = LockMode::None, .scratch = true}, f);
 }
 
 Status writeHeader(File& f, int place, const Header& h) {

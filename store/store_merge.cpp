@@ -35,8 +35,9 @@
 //      (player_queue.h). A crash or a full disk leaves the old file or the new one, never a torn
 //      one; the flush of the directory, which only makes the rename last, runs after the lock is
 //      let go. Because the lock sits on the name, a node that waited for it opens whatever the name
-//      holds when it gets it: nobody wakes up on a replaced file and queues again. A file that may be missing (Player.dta in a new universe) is
-//      locked by name and never opened with create, so a kill -9 cannot leave an empty one behind.
+//      holds when it gets it: nobody wakes up on a replaced file and queues again. A file that may
+//      be missing (Player.dta in a new universe) is locked by name and never opened with create, so
+//      a kill -9 cannot leave an empty one behind.
 //      What a crash at each point leaves:
 //          before the rename           the old file (and a .vt<pid>-... temporary that the next
 //                                      start of any program removes, platform/stale_files.h)
@@ -50,8 +51,9 @@
 //      is cut back. Hall-of-fame lines and messages are flushed after the lock is let go; news lines
 //      and freed numbers are left to the system's writeback, so a crash of the machine may lose the
 //      last seconds of news, or leave a freed number never issued again (news.h, record_numbers.cpp).
-//      Record and galaxy writes are single in-place block writes inside the file; an extending record write that fails is cut back, so
-//      a failure never leaves a partial record beyond the end.
+//      Record and galaxy writes are single in-place block writes inside the file; an extending
+//      record write that fails is cut back, so a failure never leaves a partial record beyond the
+//      end.
 //
 //   3. Three-way merge on write-back. A node that writes back something it has held (a galaxy block,
 //      the player table, the current object, the player's ship) re-reads the file under the exclusive
